@@ -1,0 +1,57 @@
+#include "Entry.h"
+
+#include <cstdio>
+#include <new>
+
+#include "Game.h"
+#include "platform.h"
+
+namespace {
+
+// 霧灯綺譚
+constexpr char kWindowTitle[] = "\x96\xb6\x93\x94\xe3Y\xe6\x9d";
+
+void ConfigurePlatform() {
+    SetRunWhileInactive(1);
+    SetWindowResizable(1, 1);
+    SetLogFileEnabled(0);
+    SetFullScreenResolution(0);
+    SetWindowIconResource(103);
+    SetWindowTitle(kWindowTitle);
+    SetWindowedMode(1);
+    SetScreenMode(960, 720, 32, 60);
+}
+
+// The Game lives in the entry point's own storage, not on the heap.
+alignas(Game) unsigned char gameStorage[sizeof(Game)];
+
+void RunLoop(Game& game, const FrameHooks* hooks) {
+    if (PumpMessages() != 0) return;
+    for (int frame = 1;; ++frame) {
+        if (PresentFrame() != 0) return;
+        if (ClearScreen() != 0) return;
+        if (hooks && hooks->beforeUpdate) hooks->beforeUpdate(frame, hooks->context);
+        bool keepGoing = game.Update();
+        if (hooks && hooks->afterUpdate && !hooks->afterUpdate(frame, game, keepGoing, hooks->context)) return;
+        if (!keepGoing) return;
+        if (PumpMessages() != 0) return;
+    }
+}
+
+}  // namespace
+
+int RunGame(const FrameHooks* hooks) {
+    ConfigurePlatform();
+    if (PlatformInit() != 0) {
+        // Reported rather than silent: a game that cannot open its window has failed.
+        std::fprintf(stderr, "kiritou: cannot start the platform: %s\n", PlatformLastError());
+        PlatformEnd();
+        return 1;
+    }
+    SetDrawTargetBackBuffer();
+    Game* game = new (gameStorage) Game();
+    RunLoop(*game, hooks);
+    game->~Game();
+    PlatformEnd();
+    return 0;
+}

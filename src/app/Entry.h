@@ -1,0 +1,15 @@
+#pragma once
+
+class Game;
+
+// What a runner may do around each frame of the real loop. Frames count from 1, the first
+// Game::Update.
+struct FrameHooks {
+    void* context = nullptr;
+    void (*beforeUpdate)(int frame, void* context) = nullptr;
+    // Returns false to stop the loop after this frame.
+    bool (*afterUpdate)(int frame, Game& game, bool keepGoing, void* context) = nullptr;
+};
+
+// The program: platform set-up, one Game, the frame loop, teardown. Returns the exit status.
+int RunGame(const FrameHooks* hooks);

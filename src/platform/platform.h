@@ -1,0 +1,186 @@
+// The operations the game calls for its window, drawing, sound, input, random numbers and
+// data files. The game logic sees only this header; a backend supplies the definitions:
+//   sdl        the real one (window or offscreen), over SDL2 and its companions;
+//   recording  for tests: records every call, fakes clock, keys, pad and random numbers.
+//
+// Contract shared by every backend:
+//   - handles are int32; a failed picture, font or sound load gives -1, a failed data file 0;
+//     drawing or playing a failed handle does nothing;
+//   - texts are NUL-terminated Shift-JIS (code page 932) byte strings;
+//   - coordinates are pixels of the 960 x 720 back buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#if defined(__GNUC__)
+#define KIRITOU_PRINTF(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
+#else
+#define KIRITOU_PRINTF(fmtIndex, firstArg)
+#endif
+
+// ---------------------------------------------------------------------------------------
+// Set-up, called by the entry point in this order before PlatformInit.
+void SetRunWhileInactive(int on);
+void SetWindowResizable(int on, int fit);
+void SetLogFileEnabled(int on);
+void SetFullScreenResolution(int policy);
+void SetWindowIconResource(int resource);
+void SetWindowTitle(const char* sjisTitle);
+void SetWindowedMode(int on);
+void SetScreenMode(int width, int height, int colourBits, int refreshRate);
+
+int PlatformInit();  // 0 = up; otherwise PlatformLastError() says why
+int PlatformEnd();   // releases every handle, closes the window
+const char* PlatformLastError();
+void SetDrawTargetBackBuffer();
+
+// ---------------------------------------------------------------------------------------
+// Frame loop.
+int PumpMessages();   // nonzero when the program must end (window closed)
+int PresentFrame();   // 0 = success
+int ClearScreen();    // 0 = success; black
+int32_t NowMilliseconds();  // 31-bit millisecond tick count
+void SleepMilliseconds(int ms);  // the operating system's sleep; 0 only yields
+
+// ---------------------------------------------------------------------------------------
+// Random numbers: uniform 0..max inclusive; the game's only random source.
+int RandomUpTo(int max);
+
+// ---------------------------------------------------------------------------------------
+// Pictures and drawing.
+using Colour = uint32_t;
+Colour MakeColor(int r, int g, int b);
+
+int32_t LoadImageFile(const char* path, int unused);
+// Cuts `total` equal cells row by row into `handlesOut`; 0 on success, -1 on failure (then
+// every handle written is -1).
+int LoadImageCells(const char* path, int total, int columns, int rows, int cellWidth,
+                   int cellHeight, int32_t* handlesOut, int unused);
+
+void DrawImageAt(int x, int y, int32_t image, int transparent);
+void DrawImageAtF(float x, float y, int32_t image, int transparent);
+void DrawImageMirroredF(float x, float y, int32_t image, int transparent);
+// Centred at (cx, cy), scaled, turned clockwise on screen by `angle` radians.
+void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image,
+                       int transparent, int flipX, int flipY);
+// Stretched onto the corners top-left, top-right, bottom-right, bottom-left.
+void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                    float y4, int32_t image, int transparent);
+void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled);
+void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thickness = 1);
+
+enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2 };
+void SetBlendMode(int mode, int parameter);
+void SetBilinear(int on);
+void SetClipArea(int x1, int y1, int x2, int y2);
+
+// ---------------------------------------------------------------------------------------
+// Text.
+int32_t CreateTextFont(const char* sjisFace, int size, int thickness, int fontType,
+                       int charSet, int edgeSize, int italic, int handle);
+void DrawTextWithFont(int x, int y, const char* sjisText, Colour colour, int32_t font,
+                      Colour edgeColour, int vertical);
+void DrawTextDefaultFont(int x, int y, const char* sjisText, Colour colour,
+                         Colour edgeColour = 0);
+void DrawTextFormatted(int x, int y, Colour colour, int32_t font, const char* format, ...)
+    KIRITOU_PRINTF(5, 6);
+void DrawTextFormattedDefaultFont(int x, int y, Colour colour, const char* format, ...)
+    KIRITOU_PRINTF(4, 5);
+int TextWidthDefaultFont(const char* sjisText, int lengthInBytes, int vertical);
+// Formatted text added to a console that is drawn over every later frame.
+void PrintOnScreen(const char* format, ...) KIRITOU_PRINTF(1, 2);
+
+// ---------------------------------------------------------------------------------------
+// Sound. Types for PlaySoundHandle:
+enum PlayType { kPlayOnce = 1, kPlayLoop = 3 };
+int32_t LoadSoundFile(const char* path, int buffers, int unused);
+void SetSoundVolume(int volume, int32_t sound);  // 0..255
+void PlaySoundHandle(int32_t sound, int type, int fromStart);
+void StopSoundHandle(int32_t sound);
+
+// ---------------------------------------------------------------------------------------
+// Input.
+int GetAllKeyStates(char* keys256);  // DirectInput scan codes, nonzero = down
+int GetPadButtons(int pad);          // bit 0 down, 1 left, 2 right, 3 up, 4 + k button k + 1
+
+// ---------------------------------------------------------------------------------------
+// Data files (shared by every backend; they read the disk).
+int32_t OpenDataFile(const char* path, int unused);  // 0 on failure
+void CloseDataFile(int32_t file);
+// Rest of the current line, at most size - 1 bytes, NUL-terminated; the line break is
+// consumed but not stored. At the end of the file, or on a handle that is not open, writes
+// nothing and returns -1.
+int ReadDataLine(char* buffer, int size, int32_t file);
+// Reads from the current position by `format`, which knows %d, white space (skips any) and
+// literal bytes. Returns the number of values assigned; -1 at the end of the file or on a
+// handle that is not open, when nothing is assigned.
+int ScanDataFile(int32_t file, const char* format, ...);
+
+// ---------------------------------------------------------------------------------------
+// Shared by the backends.
+namespace platform_detail {
+// Our own generator (PCG32): uniform integer 0..max inclusive, without modulo bias.
+int UniformUpTo(uint64_t& state, int max);
+uint64_t SeedState(uint32_t seed);
+}  // namespace platform_detail
+
+// ---------------------------------------------------------------------------------------
+// Hooks for the headless runner and tools. The game itself never calls these.
+namespace platform_hooks {
+
+// Before PlatformInit: no window or sound device; offscreen software rendering; a virtual
+// clock that advances 1000/60 ms per presented frame and sleeps that return at once.
+void SetHeadless(bool on);
+void SetRandomSeed(uint32_t seed);
+// Replaces the keyboard and pad with the given state until called with nullptr.
+void SetInjectedInput(const char* keys256, int padBits);
+// Writes the current back buffer to a PNG; true on success.
+bool SaveScreenshot(const char* path);
+// Called for every RandomUpTo and every sound started (with its load path).
+using RandomObserver = void (*)(int max, int value, void* context);
+using SoundObserver = void (*)(const char* path, void* context);
+void SetRandomObserver(RandomObserver observer, void* context);
+void SetSoundObserver(SoundObserver observer, void* context);
+
+}  // namespace platform_hooks
+
+// ---------------------------------------------------------------------------------------
+// Control of the recording backend (tests only; linked only with that backend).
+namespace rec {
+
+struct Call {
+    std::string op;           // the operation's name, e.g. "DrawImageRotatedF"
+    std::vector<double> num;  // numeric arguments in order (ints, floats and colours exactly)
+    std::string text;         // text argument (Shift-JIS bytes; formatted texts as printed)
+};
+
+void Reset();  // forgets every handle, call, key, clock value and queued random number
+const std::vector<Call>& Calls();
+void ClearCalls();
+std::vector<Call> CallsNamed(const std::string& op);
+
+void SetKey(int keyCode, bool down);
+void ReleaseAllKeys();
+void SetPad(int bits);
+
+void SetClock(int32_t ms);
+void AdvanceClock(int32_t ms);  // SleepMilliseconds(ms) also advances it by ms
+
+// RandomUpTo returns queued values first (in order), then a fixed-seed generator.
+void QueueRandom(int value);
+size_t QueuedRandomLeft();
+
+// Loads of this path (or of every path) fail with -1 and print one stderr line.
+void MarkMissing(const std::string& path);
+void MarkAllMissing(bool on);
+std::string PathOf(int32_t handle);  // the path or face a handle was made from
+int VolumeOf(int32_t sound);
+int32_t HandleFor(const std::string& path, int nth = 0);  // nth load of that path, or -1
+
+// PumpMessages returns nonzero from the given call on (0 = never).
+void EndAfterPumps(int count);
+int PresentCount();
+
+}  // namespace rec
