@@ -1,8 +1,24 @@
 #pragma once
 
-#include "FramePacer.h"
+#include <cstdint>
+#include <memory>
 
-// The root object: every screen, resource and battle object of the run.
+#include "FramePacer.h"
+#include "TitleScreen.h"
+
+enum class Screen : int32_t {
+    Boot = 0,
+    Title = 1,
+    Menu = 10,
+    ShotSelect = 20,
+    Difficulty = 30,
+    Help = 50,
+    PlayStart = 99,
+    Play = 100,
+};
+
+// The root object: every screen, resource and battle object of the run. Its fields are open
+// to the battle objects and to the tests that drive it frame by frame.
 class Game {
 public:
     Game();
@@ -12,5 +28,58 @@ public:
 
     bool Update();  // one frame; false ends the program
 
+    Screen screen = Screen::Boot;
+    int32_t quitCountdown = -1;  // frames until the program ends; negative: no quit pending
+    int32_t playerResult = 0;
+    int32_t bossResult = 0;
+    int32_t menuMusic = 0;
+    int32_t battleMusic = 0;
+    int32_t musicState = -1;  // -1 nothing started, 0 menu music, 1 battle music
+    int32_t decideSound = 0;
+    int32_t cancelSound = 0;
     FramePacer pacer;
+    std::unique_ptr<TitleScreen> title = nullptr;
+
+    int32_t menuCursor = 0;  // 0 Play, 1 Dice, 2 Help, 3 Quit
+    int32_t menuFont = 0;
+    int32_t menuBackground = 0;
+    int32_t diceValue = 0;  // 1..6; 0 shows nothing
+
+    int32_t shotCursor = 0;  // 0 homing, 1 forward, 2 wide
+    int32_t shotFont = 0;
+    int32_t shotBackground = 0;
+    int32_t shotPortraits[3] = {};
+
+    int32_t difficultyCursor = 0;  // 0 Easy, 1 Normal, 2 Hard
+    int32_t difficultyFont = 0;
+    int32_t difficultyBackground = 0;
+    char difficultyCaptions[3][100] = {};
+
+    int32_t helpBackground = 0;
+    int32_t helpFont = 0;
+
+private:
+    void LoadMainMenu();
+    void LoadShotSelect();
+    void LoadDifficulty();
+    void LoadHelp();
+    void LoadMusic();
+    void LoadSoundEffects();
+
+    void RunScreen();
+    void StepBoot();
+    void StepTitle();
+    void StepMenu();
+    void MoveMenuCursor();
+    void DrawMenu() const;
+    void ChooseMenuItem();
+    void StepShotSelect();
+    void StepDifficulty();
+    void StepHelp();
+    void StepPlayStart();
+    void StepPlay();
+    void SwitchToBattleMusic();
+    void LeaveBattle();
+    void PlayMenuSound() const;
+    void DrawFrameRate() const;
 };

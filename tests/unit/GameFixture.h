@@ -1,0 +1,116 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Keyboard.h"
+#include "app/Pad.h"
+#include "platform.h"
+
+namespace testutil {
+
+inline std::string Utf8(const std::string& sjis) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string out(sjis.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(sjis.data());
+    size_t inLeft = sjis.size();
+    char* dst = out.data();
+    size_t outLeft = out.size();
+    size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return "<not CP932>";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+inline std::string Number(double v) {
+    char buffer[32];
+    if (v == std::floor(v))
+        std::snprintf(buffer, sizeof buffer, "%.0f", v);
+    else
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+// "Op(n,n,...) text", the text turned into UTF-8 so that expectations read as the player sees them.
+inline std::string Describe(const rec::Call& call) {
+    std::string s = call.op + "(";
+    for (size_t i = 0; i < call.num.size(); ++i) s += (i ? "," : "") + Number(call.num[i]);
+    s += ")";
+    if (!call.text.empty()) s += " " + Utf8(call.text);
+    return s;
+}
+
+inline std::string Call(const std::string& op, std::initializer_list<double> num, const std::string& utf8 = {}) {
+    return Describe(rec::Call{op, num, {}}) + (utf8.empty() ? "" : " " + utf8);
+}
+
+inline const Colour kWhite = 0xFFFFFF;
+inline const Colour kGrey150 = 0x969696;
+inline const Colour kGrey100 = 0x646464;
+
+inline std::string Text(int x, int y, Colour colour, int32_t font, const std::string& utf8) {
+    return Call("DrawTextWithFont", {double(x), double(y), double(colour), double(font), 0, 0}, utf8);
+}
+inline std::string Background(int32_t picture) { return Call("DrawImageAt", {0, 0, double(picture), 0}); }
+
+}  // namespace testutil
+
+// A Game driven frame by frame over the recording backend.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rec::Reset();
+        Keyboard::Instance().Clear();
+        Pad::Instance().Clear();
+        game = std::make_unique<Game>();
+    }
+
+    // One frame with exactly these keys down; keeps the frame's calls.
+    bool Frame(std::initializer_list<int> keys = {}) {
+        rec::ReleaseAllKeys();
+        for (int k : keys) rec::SetKey(k, true);
+        rec::ClearCalls();
+        bool keepGoing = game->Update();
+        frameCalls = rec::Calls();
+        return keepGoing;
+    }
+
+    // A press needs a frame with the key up before it.
+    void Press(std::initializer_list<int> keys) {
+        Frame();
+        Frame(keys);
+    }
+
+    std::vector<std::string> Named(std::initializer_list<const char*> ops) const {
+        std::vector<std::string> out;
+        for (const rec::Call& c : frameCalls)
+            for (const char* op : ops)
+                if (c.op == op) out.push_back(testutil::Describe(c));
+        return out;
+    }
+    std::vector<std::string> Drawn() const {
+        return Named({"DrawImageAt", "DrawImageRotatedF", "DrawTextWithFont", "DrawTextFormatted",
+                      "DrawTextFormattedDefaultFont", "PrintOnScreen"});
+    }
+    std::vector<std::string> Sounds() const { return Named({"PlaySoundHandle", "StopSoundHandle"}); }
+
+    std::unique_ptr<Game> game;
+    std::vector<rec::Call> frameCalls;
+};
+
+// Sound calls as the recording backend describes them (with the sound's path).
+inline std::string Played(const char* path, int32_t handle, int type) {
+    return testutil::Call("PlaySoundHandle", {double(handle), double(type), 1}, path);
+}
+inline std::string Stopped(const char* path, int32_t handle) {
+    return testutil::Call("StopSoundHandle", {double(handle)}, path);
+}
