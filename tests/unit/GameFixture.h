@@ -42,15 +42,16 @@ inline std::string Number(double v) {
 
 // "Op(n,n,...) text", the text turned into UTF-8 so that expectations read as the player sees them.
 inline std::string Describe(const rec::Call& call) {
-    std::string s = call.op + "(";
-    for (size_t i = 0; i < call.num.size(); ++i) s += (i ? "," : "") + Number(call.num[i]);
-    s += ")";
-    if (!call.text.empty()) s += " " + Utf8(call.text);
+    std::string s = call.op;
+    s.append("(");
+    for (size_t i = 0; i < call.num.size(); ++i) s.append(i ? "," : "").append(Number(call.num[i]));
+    s.append(")");
+    if (!call.text.empty()) s.append(" ").append(Utf8(call.text));
     return s;
 }
 
 inline std::string Call(const std::string& op, std::initializer_list<double> num, const std::string& utf8 = {}) {
-    return Describe(rec::Call{op, num, {}}) + (utf8.empty() ? "" : " " + utf8);
+    return Describe(rec::Call{op, num, {}}).append(utf8.empty() ? "" : " ").append(utf8);
 }
 
 inline const Colour kWhite = 0xFFFFFF;
