@@ -19,6 +19,7 @@ protected:
         rec::Reset();
         Keyboard::Instance().Clear();
         Pad::Instance().Clear();
+        player = Player();  // tables of cases call SetUp again for each case
         player.Load();
         player.StartBattle(1);
         rec::ClearCalls();
