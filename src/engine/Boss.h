@@ -34,7 +34,7 @@ public:
     int FindFreeLaser() const;
     int SpawnBullet(const BulletSpec& spec) { return bullets.Spawn(spec); }
     void FreeBullet(int index) { bullets.Free(index); }
-    // Writes state 1, age 0 and the spec into the lowest free laser, holding the placed angle
+    // Writes state 1, age 0 and the given fields into the lowest free laser, holding the placed angle
     // for the first frames (startAngle = angle, sweepAngle 0, sweepFrames 10); index or -1.
     int PlaceLaser(const LaserSpec& spec);
     void MoveBullets() { bullets.MoveAll(); }

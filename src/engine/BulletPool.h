@@ -22,7 +22,7 @@ public:
 
     // The smallest free index, else -1; as a walk from index 0 would find it.
     int FindFree() const { return freeSlots.Lowest(); }
-    // Writes the spec into the lowest free slot with grazeLeft 1 and age 0; the index, or -1
+    // Writes the given fields into the lowest free slot with grazeLeft 1 and age 0; the index, or -1
     // when the pool is full (the bullet is then skipped).
     int Spawn(const BulletSpec& spec);
     void Free(int index) { SetState(index, BulletState::Free); }

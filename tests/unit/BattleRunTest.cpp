@@ -5,16 +5,11 @@
 #include <string>
 
 #include "BossTestSupport.h"
+#include "player/PlayerShot.h"
 
 namespace {
 
 using boss_test::NewBoss;
-
-// The player's shot record as the play screen hands it over; all inactive here.
-struct ShotRecord {
-    int32_t active, damage, age, look;
-    float x, y, angle, speed;
-};
 
 struct SlotStart {
     int frame;  // Drive call (from 1) that ran the slot's first frame
@@ -36,7 +31,7 @@ struct BattleLog {
 };
 
 BattleLog RunBattle(Boss& boss, int difficulty) {
-    static ShotRecord shots[500] = {};
+    static PlayerShot shots[500] = {};  // the player's pool, all inactive
     BattleLog log;
     boss.StartBattle(difficulty);
     for (int frame = 1; frame <= 40000; ++frame) {
@@ -44,7 +39,7 @@ BattleLog RunBattle(Boss& boss, int difficulty) {
         bool firstFrame = boss.timer == 0 && boss.phase == BossPhase::Interval;
         bool attackRuns = boss.timer >= 0 && boss.phase != BossPhase::Clearing;
         int slot = boss.attackIndex;
-        int result = boss.Drive(336.0f, 540.0f, reinterpret_cast<PlayerShot*>(shots), 0, 0, 0);
+        int result = boss.Drive(336.0f, 540.0f, shots, 0, 0, 0);
         if (firstFrame)
             log.slots.push_back({frame, boss.timeLeft, boss.maxHp, boss.phase, boss.exitMode,
                                  boss.moveMode, boss.costume, boss.x, boss.y});
