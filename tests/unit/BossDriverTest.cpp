@@ -10,6 +10,34 @@ using boss_test::DriveToFirstFrameOf;
 using boss_test::NewBoss;
 using boss_test::Plays;
 
+TEST(BossDriver, StartBattleClearsTheLastBattle) {
+    auto boss = NewBoss();
+    boss->SpawnBullet({.x = 1});
+    boss->lasers[99].state = 1;
+    boss->familiars[9].state = 12;
+    boss->phase = BossPhase::Clearing;
+    boss->timer = 300;
+    boss->costume = 4;
+    boss->attackIndex = 10;
+    boss->grazeCount = 77;
+    boss->moveFrames = 5;
+    boss->moveMode = 0;
+    boss->hp = boss->maxHp = 100;
+    boss->StartBattle(2);
+    EXPECT_EQ(boss->x, 336.0f);
+    EXPECT_EQ(boss->y, -300.0f);
+    EXPECT_EQ(boss->moveSpeed, 0.0f);
+    EXPECT_EQ((std::vector<int>{boss->moveFrames, boss->timer, boss->timeLeft, boss->hp, boss->maxHp,
+                                boss->costume, boss->attackIndex, boss->moveMode, boss->grazeCount,
+                                boss->exitMode, boss->difficulty, boss->exitSignal, boss->spellTexture}),
+              (std::vector<int>{0, -180, -99, 0, 0, 0, 0, 1, 0, 100, 2, -1, -1}));
+    EXPECT_EQ(boss->phase, BossPhase::Interval);
+    EXPECT_EQ(boss->FindFreeBullet(), 0);
+    EXPECT_EQ(boss->bullets[0].grazeLeft, 0);
+    EXPECT_EQ(boss->lasers[99].state, 0);
+    EXPECT_EQ(boss->familiars[9].state, 0);
+}
+
 TEST(BossDriver, BattleStartWaitsForTheTalkThenFliesInAndStartsAtZero) {
     auto boss = NewBoss();
     boss->StartBattle(1);
