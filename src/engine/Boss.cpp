@@ -5,6 +5,7 @@
 
 #include "engine/FloatMath.h"
 #include "platform.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ constexpr Sheet kKindSheets[19] = {
     {"18.tubu.png", 9, 1, 12, 18},
 };
 constexpr int kFirstLaserRow = 20;
+constexpr int kLaserBodyRow = 20;  // + imageSet
+constexpr int kLaserRootRow = 23;  // + imageSet
 constexpr Sheet kLaserSheets[6] = {
     {"laserBody0.png", 2, 1, 60, 920}, {"laserBody1.png", 2, 1, 60, 920},
     {"laserBody2.png", 8, 1, 12, 240}, {"laserRoot0.png", 2, 1, 60, 60},
@@ -79,6 +82,97 @@ int32_t LoadSound(const char* path, int volume) {
 }
 
 Colour White() { return MakeColor(255, 255, 255); }
+
+// --- hits and grazes -------------------------------------------------------------------
+constexpr float kBodyRadiusSquared = 900.0f;  // the boss's body, radius 30
+constexpr float kGrazeReach = 15.0f;          // beyond a bullet's hit circle
+constexpr int32_t kFamiliarAlive = 10;
+
+float SquaredDistance(float ax, float ay, float bx, float by) {
+    float dx = ax - bx;
+    float dy = ay - by;
+    return dx * dx + dy * dy;
+}
+
+bool CanTouch(const Bullet& b) { return b.state == BulletState::Active || b.state == BulletState::Sturdy; }
+
+// A bullet faster than its radius would jump over the player between frames, so it is tested
+// as a row of circles along its last polar move, from one move behind it; its own current
+// centre is not among them, and its vx/vy drift is not part of the row.
+bool BulletTouches(const Bullet& b, float r, float px, float py) {
+    float r2 = r * r;
+    if (b.speed <= r) return SquaredDistance(px, py, b.x, b.y) < r2;
+    float back = b.angle + fm::kPi;
+    float startX = b.x + fm::Cos(back) * b.speed;
+    float startY = b.y + fm::Sin(back) * b.speed;
+    float stepX = fm::Cos(b.angle) * r;
+    float stepY = fm::Sin(b.angle) * r;
+    int circles = static_cast<int>(b.speed / r);
+    for (int k = 0; k < circles; ++k) {
+        float along = static_cast<float>(k);
+        if (SquaredDistance(px, py, startX + stepX * along, startY + stepY * along) < r2) return true;
+    }
+    return false;
+}
+
+// --- lasers ----------------------------------------------------------------------------
+struct Heading {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+Heading Towards(float angle) { return {fm::Cos(angle), fm::Sin(angle)}; }
+
+LaserPoint FromRoot(const Laser& l, float across, Heading side, float along, Heading beam) {
+    return {l.rootX + across * side.x + along * beam.x, l.rootY + across * side.y + along * beam.y};
+}
+
+// The body picture's top edge lies across the root (P1 top-left, P2 top-right) and its height
+// runs along the beam. The hit rectangle narrows with hitScale and its ends pull in towards
+// a tenth and five sixths of the length, so an opening or fading beam looks dangerous first.
+void PlaceCorners(Laser& l) {
+    Heading left = Towards(l.angle + fm::kHalfPi);
+    Heading right = Towards(l.angle - fm::kHalfPi);
+    Heading beam = Towards(l.angle);
+    float w = l.halfWidth;
+    float length = l.length;
+    float f = l.hitScale;
+    l.drawCorners[0] = FromRoot(l, w, left, 0.0f, beam);
+    l.drawCorners[1] = FromRoot(l, w, right, 0.0f, beam);
+    l.drawCorners[2] = FromRoot(l, w, right, length, beam);
+    l.drawCorners[3] = FromRoot(l, w, left, length, beam);
+    float near = length * (1.0f - f) / 10.0f;
+    float far = length * (f + (1.0f - f) * 5.0f / 6.0f);
+    float hitW = w * f;
+    l.hitCorners[0] = FromRoot(l, hitW, left, near, beam);
+    l.hitCorners[1] = FromRoot(l, hitW, right, near, beam);
+    l.hitCorners[2] = FromRoot(l, hitW, right, far, beam);
+    l.hitCorners[3] = FromRoot(l, hitW, left, far, beam);
+}
+
+// The placed angle is held (or swept) from startAngle for ages 0 to sweepFrames + 1, whatever
+// the attack writes meanwhile; after that the attack's angle stands.
+void Sweep(Laser& l) {
+    float age = static_cast<float>(l.age);
+    if (l.sweepFrames != 0.0f) l.angle = l.startAngle + l.sweepAngle / l.sweepFrames * age;
+    if (age > l.sweepFrames) l.sweepFrames = 0.0f;
+}
+
+// Seen from corner `from`, the edge to `to` and the point make an angle strictly between 0
+// and a right angle: the point is past that end of the rectangle and inside both its sides.
+bool WithinCorner(LaserPoint from, LaserPoint to, float px, float py) {
+    float ex = to.x - from.x;
+    float ey = to.y - from.y;
+    float qx = px - from.x;
+    float qy = py - from.y;
+    float angle = fm::Atan2(ex * qy - ey * qx, ex * qx + ey * qy);
+    return angle > 0.0f && angle < fm::kHalfPi;
+}
+
+bool InsideHitRectangle(const Laser& l, float px, float py) {
+    return WithinCorner(l.hitCorners[0], l.hitCorners[1], px, py) &&
+           WithinCorner(l.hitCorners[2], l.hitCorners[3], px, py);
+}
 
 }  // namespace
 
@@ -150,6 +244,16 @@ int Boss::PlaceLaser(const LaserSpec& spec) {
     l.sweepAngle = 0.0f;
     l.sweepFrames = 10.0f;
     return index;
+}
+
+void Boss::UpdateLasers() {
+    for (int i = 0; i < kLaserCount; ++i) {
+        Laser& l = lasers[i];
+        if (l.state <= 0) continue;
+        PlaceCorners(l);
+        Sweep(l);
+        l.age = l.age + 1;
+    }
 }
 
 void Boss::FreeEverything() {
@@ -245,11 +349,88 @@ void Boss::DrawClearPicture() {
     }
 }
 
-// Collision and graze steps; they join with the hit tests.
-void Boss::ClearBulletsForBomb(int) {}
-void Boss::HitFamiliarsWithShots(PlayerShot*) {}
-int Boss::TestPlayerHit(float, float) { return 0; }
-int Boss::CountGrazes(float, float) { return 0; }
+// =========================================================================================
+// Hits and grazes
+
+void Boss::ClearBulletsForBomb(int bombActive) {
+    if (bombActive != 1) return;
+    for (int i = 0; i < BulletPool::kSize; ++i) {
+        BulletState state = bullets[i].state;
+        if (state == BulletState::Active || state == BulletState::Faded) bullets.Free(i);
+    }
+}
+
+// A familiar is looked at once, before its shots: shots later in the loop still hit one that
+// an earlier shot freed. Familiars not alive keep last frame's damageTaken.
+void Boss::HitFamiliarsWithShots(PlayerShot* shots) {
+    for (int i = 0; i < kFamiliarCount; ++i) {
+        Familiar& f = familiars[i];
+        if (f.state < kFamiliarAlive) continue;
+        f.damageTaken = 0;
+        if (shots == nullptr) continue;  // a battle driven without a player
+        float r2 = f.radius * f.radius;
+        for (int s = 0; s < Player::kShotCount; ++s) {
+            PlayerShot& shot = shots[s];
+            if (shot.active <= 0 || SquaredDistance(shot.x, shot.y, f.x, f.y) >= r2) continue;
+            shot.active = 0;
+            f.hp = f.hp - shot.damage;
+            f.damageTaken = f.damageTaken + shot.damage;
+            if (f.hp <= 0) f.state = 0;
+        }
+    }
+}
+
+int Boss::TestPlayerHit(float px, float py) {
+    if (phase == BossPhase::Fight && SquaredDistance(px, py, x, y) < kBodyRadiusSquared) return 1;
+    if (HitBullets(px, py)) return 1;
+    if (HitLasers(px, py)) return 1;
+    if (HitFamiliars(px, py)) return 1;
+    return 0;
+}
+
+// Every bullet touching the player is handled, so several Active ones can vanish at once.
+bool Boss::HitBullets(float px, float py) {
+    bool hit = false;
+    for (int i = 0; i < BulletPool::kSize; ++i) {
+        const Bullet& b = bullets[i];
+        if (!CanTouch(b) || !BulletTouches(b, hitRadius[b.kind], px, py)) continue;
+        hit = true;
+        if (b.state == BulletState::Active) bullets.Free(i);
+    }
+    return hit;
+}
+
+bool Boss::HitLasers(float px, float py) const {
+    for (int i = 0; i < kLaserCount; ++i) {
+        const Laser& l = lasers[i];
+        if (l.state == 1 && l.hitScale > 0.0f && InsideHitRectangle(l, px, py)) return true;
+    }
+    return false;
+}
+
+bool Boss::HitFamiliars(float px, float py) const {
+    for (int i = 0; i < kFamiliarCount; ++i) {
+        const Familiar& f = familiars[i];
+        if (f.state >= kFamiliarAlive && SquaredDistance(f.x, f.y, px, py) < f.radius * f.radius) return true;
+    }
+    return false;
+}
+
+int Boss::CountGrazes(float px, float py) {
+    int grazes = 0;
+    for (Bullet& b : bullets) {
+        if (!CanTouch(b)) continue;
+        float ring = hitRadius[b.kind] + kGrazeReach;
+        if (SquaredDistance(px, py, b.x, b.y) < ring * ring && b.grazeLeft > 0) {
+            b.grazeLeft = b.grazeLeft - 1;
+            grazes = grazes + 1;
+        }
+    }
+    return grazes;
+}
+
+// =========================================================================================
+// The boss's own step
 
 void Boss::UpdateBoss(int damage, int talking) {
     if (talking == 0) timer = timer + 1;
@@ -377,8 +558,17 @@ void Boss::DrawFamiliars() {
     }
 }
 
-// Beams are drawn here, after the familiars and before the bullets, once they exist.
-void Boss::DrawLasers() {}
+// Each beam's root picture, then its body stretched over the drawn corners.
+void Boss::DrawLasers() {
+    for (int i = 0; i < kLaserCount; ++i) {
+        const Laser& l = lasers[i];
+        if (l.state != 1) continue;
+        DrawImageRotatedF(l.rootX, l.rootY, 1.0, 0.0, kindImages[kLaserRootRow + l.imageSet][l.colour], 1, 0, 0);
+        const LaserPoint* p = l.drawCorners;
+        DrawImageQuadF(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y,
+                       kindImages[kLaserBodyRow + l.imageSet][l.colour], 1);
+    }
+}
 
 void Boss::DrawBullets() {
     for (const Bullet& b : bullets) {

@@ -38,6 +38,9 @@ public:
     // for the first frames (startAngle = angle, sweepAngle 0, sweepFrames 10); index or -1.
     int PlaceLaser(const LaserSpec& spec);
     void MoveBullets() { bullets.MoveAll(); }
+    // Corners of every live laser from its values as they are now, then one frame of its sweep
+    // and age; attacks with lasers call it once per frame, next to MoveBullets.
+    void UpdateLasers();
 
     // --- the battle ----------------------------------------------------------------------
     void StartBattle(int difficulty);
@@ -47,7 +50,12 @@ public:
     void UpdateBoss(int damage, int talking);
     void Wander(int frames);
     void MoveTo(float tx, float ty, int frames);
+    // 1 when the point touches the boss's body, a bullet, a laser or a familiar; the Active
+    // bullets touching it are freed.
     int TestPlayerHit(float px, float py);
+    // The grazes of this frame: bullets whose ring reaches the point and that still give one.
+    // A step of Drive, only in frames without a hit; public for the benchmark.
+    int CountGrazes(float px, float py);
     void DrawBattle();
 
     // --- pictures and sounds ----------------------------------------------------------------
@@ -103,11 +111,15 @@ private:
     // Steps of Drive.
     void ClearBulletsForBomb(int bombActive);
     void HitFamiliarsWithShots(PlayerShot* shots);
-    int CountGrazes(float px, float py);
     int DriveFight(float playerX, float playerY, int damage, int talking);
     int DriveDefeated();
     int DriveClearing();
     void DrawClearPicture();
+
+    // Steps of TestPlayerHit.
+    bool HitBullets(float px, float py);
+    bool HitLasers(float px, float py) const;
+    bool HitFamiliars(float px, float py) const;
 
     // Steps of UpdateBoss.
     void ApplyMove();
