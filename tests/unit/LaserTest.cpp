@@ -180,9 +180,11 @@ TEST(Laser, DrawnRootThenBodyAfterFamiliarsAndBeforeBullets) {
     boss->phase = BossPhase::Bodiless;
     boss->familiars[0] = Familiar{.x = 10, .y = 20, .state = 11};
     boss->SpawnBullet({.x = 50, .y = 60});
-    boss->PlaceLaser({.imageSet = 1, .colour = 1, .halfWidth = 10, .length = 200, .hitScale = 0, .rootX = 100, .rootY = 100});
+    boss->PlaceLaser(
+        {.imageSet = 1, .colour = 1, .halfWidth = 10, .length = 200, .hitScale = 0, .rootX = 100, .rootY = 100});
     boss->PlaceLaser(Beam(1.0f));
-    boss->PlaceLaser({.imageSet = 2, .colour = 0, .halfWidth = 3, .angle = kDown, .length = 50, .rootX = 7, .rootY = 8});
+    boss->PlaceLaser(
+        {.imageSet = 2, .colour = 0, .halfWidth = 3, .angle = kDown, .length = 50, .rootX = 7, .rootY = 8});
     boss->UpdateLasers();
     boss->lasers[1].state = 2;  // not drawn
     rec::ClearCalls();
@@ -195,7 +197,8 @@ TEST(Laser, DrawnRootThenBodyAfterFamiliarsAndBeforeBullets) {
     const auto& c = rec::Calls();
     EXPECT_EQ(c[1].num[0], 10);  // the familiar
     EXPECT_EQ(c[2].num, (std::vector<double>{100, 100, 1, 0, double(boss->kindImages[24][1]), 1, 0, 0}));
-    EXPECT_EQ(c[3].num, (std::vector<double>{100, 110, 100, 90, 300, 90, 300, 110, double(boss->kindImages[21][1]), 1}));
+    EXPECT_EQ(c[3].num,
+              (std::vector<double>{100, 110, 100, 90, 300, 90, 300, 110, double(boss->kindImages[21][1]), 1}));
     EXPECT_EQ(c[4].num, (std::vector<double>{7, 8, 1, 0, double(boss->kindImages[25][0]), 1, 0, 0}));
     const Laser& third = boss->lasers[2];
     EXPECT_EQ(c[5].num, (std::vector<double>{third.drawCorners[0].x, third.drawCorners[0].y, third.drawCorners[1].x,
