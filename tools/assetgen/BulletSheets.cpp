@@ -249,8 +249,9 @@ void Rain(const Surface& s, Rgb c, int) {
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, 31);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.35, Lighter(c, 0.5).r, Lighter(c, 0.5).g, Lighter(c, 0.5).b, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.2);
+    cairo_pattern_add_color_stop_rgba(g, 0.28, Lighter(c, 0.3).r, Lighter(c, 0.3).g, Lighter(c, 0.3).b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, c.r, c.g, c.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.25);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -260,25 +261,25 @@ void Rain(const Surface& s, Rgb c, int) {
 }
 
 void Rainbow(const Surface& s, Rgb c, int) {
-    GlowAt(s, 10, 10, [](cairo_t* cr) { Circle(cr, 0, 0, 9.5); }, c, 0.8, 2);
+    GlowAt(s, 10, 10, [](cairo_t* cr) { Circle(cr, 0, 0, 8.4); }, c, 0.8, 2);
     Pen cr(s);
-    cairo_pattern_t* g = cairo_pattern_create_radial(10, 10, 0, 10, 10, 9);
+    cairo_pattern_t* g = cairo_pattern_create_radial(10, 10, 0, 10, 10, 8.2);
     cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.25);
     cairo_pattern_add_color_stop_rgba(g, 0.7, c.r, c.g, c.b, 0.55);
     cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 1);
-    Circle(cr, 10, 10, 9);
+    Circle(cr, 10, 10, 8.2);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     // An iridescent sheen round the rim: six hues in arcs.
     for (int i = 0; i < 6; ++i) {
         Rgb hue = BulletColour(i == 5 ? 6 : i);
-        cairo_arc(cr, 10, 10, 7.6, i * M_PI / 3, (i + 1) * M_PI / 3);
+        cairo_arc(cr, 10, 10, 6.9, i * M_PI / 3, (i + 1) * M_PI / 3);
         SetColour(cr, Lighter(hue, 0.3), 0.75);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
     }
-    Circle(cr, 10, 10, 8.9);
+    Circle(cr, 10, 10, 8.1);
     SetColour(cr, kWhite, 0.9);
     cairo_set_line_width(cr, 1.1);
     cairo_stroke(cr);

@@ -325,8 +325,8 @@ void SpellTiles(Output& out) {
         }
         // A river of light winding down, periodic in y.
         for (int band = 0; band < 3; ++band) {
-            cairo_move_to(cr, 336, -10);
-            for (int y = -10; y <= h + 10; y += 6) {
+            // Drawn well past both ends so the stroke's square ends never show.
+            for (int y = -200; y <= h + 200; y += 6) {
                 double x = 336 + 160 * std::sin(2 * M_PI * y / h * 2 + band) + 50 * std::sin(2 * M_PI * y / h * 5);
                 cairo_line_to(cr, x, y);
             }
