@@ -1,5 +1,6 @@
 #include "BulletSheets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -404,7 +405,8 @@ void MakeBulletSheets(Output& out) {
     std::vector<Rgb> palette;
     for (int i = 0; i < 9; ++i) palette.push_back(BulletColour(i));
     for (const Kind& k : kKinds) {
-        double enlarge = k.w * k.columns > 500 ? 2 : 3;
+        // Enlarged on the contact sheet as far as two copies side by side still fit.
+        double enlarge = std::max(1, std::min(3, 1250 / (k.w * k.columns)));
         if (k.h >= 200) enlarge = 1;
         Sheet(out, k.file, k.columns, k.rows, k.w, k.h, k.cells, palette,
               [&](const Surface& cell, Rgb c) { k.draw(cell, c, 0); }, enlarge);

@@ -255,9 +255,13 @@ void KanaNight(const Surface& s, uint64_t seed, double brightness) {
         for (int col = 0; col * 34 < w; ++col) {
             double x = col * 34 + 6;
             double y = rng.Range(-200, 0);
-            double fade = rng.Range(0.12, 0.3) * brightness;
+            double fade = rng.Range(0.07, 0.2) * brightness;
             while (y < h) {
                 const char* k = kKana[rng.Int(45)];
+                if (rng.Unit() < 0.3) {
+                    y += 32;
+                    continue;
+                }
                 Text(cr, k, "IPAMincho", false, 26, x, y);
                 SetColour(cr, Hex(0x8098d0), fade * rng.Range(0.4, 1));
                 cairo_fill(cr);
