@@ -137,21 +137,18 @@ TEST(AssetPictures, BulletSpritesAreCentredAndStayInsideTheirCells) {
         ASSERT_TRUE(p.ok()) << s.path;
         for (int cell = 0; cell < s.columns * s.rows; ++cell) {
             const int x0 = (cell % s.columns) * s.w, y0 = (cell / s.columns) * s.h;
-            double mass = 0, mx = 0, my = 0;
+            double mass = 0, mx = 0;
             int edge = 0;
             for (int y = 0; y < s.h; ++y)
                 for (int x = 0; x < s.w; ++x) {
                     int a = p.at(x0 + x, y0 + y).a;
                     mass += a;
                     mx += a * (x + 0.5);
-                    my += a * (y + 0.5);
                     if (x == 0 || y == 0 || x == s.w - 1 || y == s.h - 1) edge = std::max(edge, a);
                 }
             ASSERT_GT(mass, 0) << s.path << " cell " << cell << " is empty";
             EXPECT_NEAR(mx / mass, s.w / 2.0, 0.6) << s.path << " cell " << cell;
             EXPECT_LT(edge, 96) << s.path << " cell " << cell << " touches its edge";
-            // Rice grains, drops, sticks and the like point along y: taller than wide.
-            (void)my;
         }
     }
 }
