@@ -9,6 +9,7 @@
 
 #include "Backend.h"
 #include "SjisText.h"
+#include "X11Name.h"
 
 SdlBackend& Sdl() {
     static SdlBackend backend;
@@ -52,6 +53,7 @@ bool OpenWindow(SdlBackend& s) {
     s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.screenWidth,
                                 s.screenHeight, flags);
     if (!s.window) return Fail("cannot open the window");
+    SetX11WindowName(s.window, s.title);
     SetWindowIcon(s.window);
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
