@@ -128,7 +128,8 @@ TEST_F(Render, MirroredDrawsFlipLeftToRightInPlace) {
 }
 
 TEST_F(Render, BlendModesMixAsTheGameExpects) {
-    int32_t colour = LoadImageFile(MakePng("colour", 8, 8, [](int, int) { return 0xFF326446u; }).c_str(), 0);
+    // 7 wide: four pixels of a row take the wide path, three the narrow one.
+    int32_t colour = LoadImageFile(MakePng("colour", 7, 8, [](int, int) { return 0xFF326446u; }).c_str(), 0);
     struct Case {
         int mode, parameter;
         uint32_t background, want;
@@ -146,6 +147,7 @@ TEST_F(Render, BlendModesMixAsTheGameExpects) {
         DrawImageAt(10, 10, colour, 1);
         DrawImageRotatedF(30, 30, 1.0, kPi / 4, colour, 1, 0, 0);
         uint32_t plain = At(12, 12), turned = At(30, 30);
+        for (int x = 10; x < 17; ++x) EXPECT_EQ(At(x, 12), plain) << "column " << x;
         for (int shift : {16, 8, 0}) {
             EXPECT_NEAR(int((plain >> shift) & 255), int((c.want >> shift) & 255), 1) << c.mode << "/" << c.parameter;
             EXPECT_NEAR(int((turned >> shift) & 255), int((c.want >> shift) & 255), 1) << c.mode << "/" << c.parameter;

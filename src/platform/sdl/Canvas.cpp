@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Sampler.h"
 #include "platform.h"
 
@@ -50,6 +54,58 @@ inline void Put(uint32_t& dst, uint32_t src, uint32_t strength) {
     }
 }
 
+#if defined(__SSE2__)
+// Four pixels at once, channel by channel in 16-bit lanes; the same sums as Put, so the
+// result does not depend on which path drew a pixel.
+template <int kMode>
+inline void Put4(uint32_t* dst, const uint32_t* src, uint32_t strength) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i a = _mm_srli_epi32(s, 24);
+    if (kMode == kBlendNone) {
+        __m128i sa = _mm_and_si128(s, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) return;
+    } else {
+        // a * strength / 255, rounded (Div255).
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(strength))), _mm_set1_epi32(128));
+        a = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    }
+    __m128i a256 = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    a256 = _mm_or_si128(a256, _mm_slli_epi32(a256, 16));
+    __m128i aLo = _mm_unpacklo_epi32(a256, a256), aHi = _mm_unpackhi_epi32(a256, a256);
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    __m128i out;
+    if (kMode == kBlendAdd) {
+        __m128i addLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, aLo), 8);
+        __m128i addHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, aHi), 8);
+        out = _mm_adds_epu8(d, _mm_packus_epi16(addLo, addHi));
+    } else {
+        const __m128i full = _mm_set1_epi16(256);
+        __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo)));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi)));
+        out = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(out, alphaMask));
+}
+#endif
+
+template <int kMode>
+inline void PutRow(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) Put4<kMode>(dst + i, src + i, strength);
+#endif
+    for (; i < count; ++i) Put<kMode>(dst[i], src[i], strength);
+}
+
 template <int kMode>
 void SpriteRows(const Sprite& s, uint32_t* base, ptrdiff_t pitch, int x0, int y0, int cx1, int cy1, int cx2,
                 int cy2, uint32_t strength) {
@@ -60,7 +116,7 @@ void SpriteRows(const Sprite& s, uint32_t* base, ptrdiff_t pitch, int x0, int y0
         if (begin >= end) continue;
         const uint32_t* src = s.pixels.data() + static_cast<size_t>(sy) * s.width;
         uint32_t* dst = base + (y0 + sy) * pitch + x0;
-        for (int sx = begin; sx < end; ++sx) Put<kMode>(dst[sx], src[sx], strength);
+        PutRow<kMode>(dst + begin, src + begin, end - begin, strength);
     }
 }
 
