@@ -18,12 +18,3 @@ struct Options {
     std::string datDir;
     bool help = false;
 };
-
-// Each option is one entry of a table in OptionParser.cpp: a new option is one more entry
-// and one more field of Options.
-class OptionParser {
-public:
-    // False with `error` set on bad usage.
-    static bool Parse(int argc, char** argv, Options& options, std::string& error);
-    static const char* Usage();
-};

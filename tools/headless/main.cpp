@@ -7,7 +7,7 @@
 
 #include "HeadlessRunner.h"
 #include "InputScript.h"
-#include "Options.h"
+#include "OptionParser.h"
 
 namespace {
 

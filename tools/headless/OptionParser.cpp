@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "OptionParser.h"
 
 #include <cctype>
 #include <cerrno>
