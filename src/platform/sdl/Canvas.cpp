@@ -188,8 +188,8 @@ void Canvas::DrawSprite(const Sprite& sprite, int x, int y) {
 // Pixel centres (x + 0.5, y + 0.5) inside the polygon, each row half-open on the right, so
 // two polygons sharing an edge (the halves of a stretched quadrilateral) neither overlap nor
 // leave a gap.
-template <typename PixelFn>
-void Canvas::ForEachPolygonPixel(const Point* corners, int count, PixelFn&& fn) {
+template <typename SpanFn>
+void Canvas::ForEachPolygonSpan(const Point* corners, int count, SpanFn&& spanFn) {
     if (!surface || count < 3) return;
     double top = corners[0].y, bottom = corners[0].y;
     for (int i = 1; i < count; ++i) {
@@ -213,28 +213,57 @@ void Canvas::ForEachPolygonPixel(const Point* corners, int count, PixelFn&& fn) 
         if (left > right) continue;
         int xFirst = std::max(clipX1, static_cast<int>(std::ceil(left - 0.5)));
         int xEnd = std::min(clipX2, static_cast<int>(std::ceil(right - 0.5)));
-        uint32_t* row = Row(y);
-        for (int x = xFirst; x < xEnd; ++x) fn(row[x], x + 0.5, yc);
+        if (xFirst < xEnd) spanFn(Row(y), xFirst, xEnd, y);
     }
 }
+
+namespace {
+
+// One row of a mapped picture: positions step in 1/65536 pixels along the row.
+template <int kMode, bool kBilinear>
+void MapSpan(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture, const Affine& m, uint32_t opaque,
+             uint32_t strength) {
+    double X = xFirst + 0.5;
+    double half = kBilinear ? 0.5 : 0.0;
+    int32_t u = ToFixed(m.a * X + m.b * yc + m.c - half), v = ToFixed(m.d * X + m.e * yc + m.f - half);
+    int32_t du = ToFixed(m.a), dv = ToFixed(m.d);
+    for (int x = xFirst; x < xEnd; ++x, u += du, v += dv) {
+        uint32_t src;
+        if (kBilinear) {
+            src = SampleBilinearFixed(picture, u, v);
+        } else {
+            int px = std::clamp(u >> 16, 0, picture.width - 1), py = std::clamp(v >> 16, 0, picture.height - 1);
+            src = picture.At(px, py);
+        }
+        Put<kMode>(row[x], src | opaque, strength);
+    }
+}
+
+template <int kMode>
+void MapSpanIn(bool bilinear, uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture,
+               const Affine& m, uint32_t opaque, uint32_t strength) {
+    if (bilinear) {
+        MapSpan<kMode, true>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
+    } else {
+        MapSpan<kMode, false>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
+    }
+}
+
+}  // namespace
 
 void Canvas::MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& m,
                         bool transparent) {
     if (picture.width <= 0 || picture.height <= 0 || strength == 0) return;
     uint32_t opaque = transparent ? 0u : 0xFF000000u;
-    bool smooth = bilinear;
-    int blend = mode;
     uint32_t k = static_cast<uint32_t>(strength);
-    ForEachPolygonPixel(corners, count, [&](uint32_t& dst, double X, double Y) {
-        double u = m.a * X + m.b * Y + m.c;
-        double v = m.d * X + m.e * Y + m.f;
-        uint32_t src = Sample(picture, u, v, smooth) | opaque;
-        if (blend == kBlendAdd) {
-            Put<kBlendAdd>(dst, src, k);
-        } else if (blend == kBlendAlpha) {
-            Put<kBlendAlpha>(dst, src, k);
+    ForEachPolygonSpan(corners, count, [&](uint32_t* row, int xFirst, int xEnd, int y) {
+        double yc = y + 0.5;
+        if (mode == kBlendAdd) {
+            MapSpanIn<kBlendAdd>(bilinear, row, xFirst, xEnd, yc, picture, m, opaque, k);
+        } else if (mode == kBlendAlpha) {
+            MapSpanIn<kBlendAlpha>(bilinear, row, xFirst, xEnd, yc, picture, m, opaque, k);
         } else {
-            Put<kBlendNone>(dst, src, k);
+            MapSpanIn<kBlendNone>(bilinear, row, xFirst, xEnd, yc, picture, m, opaque, k);
         }
     });
 }
@@ -242,15 +271,16 @@ void Canvas::MapPolygon(const Point* corners, int count, const Picture& picture,
 void Canvas::FillPolygon(const Point* corners, int count, uint32_t rgb) {
     if (strength == 0) return;
     uint32_t src = 0xFF000000u | (rgb & 0xFFFFFFu);
-    int blend = mode;
     uint32_t k = static_cast<uint32_t>(strength);
-    ForEachPolygonPixel(corners, count, [&](uint32_t& dst, double, double) {
-        if (blend == kBlendAdd) {
-            Put<kBlendAdd>(dst, src, k);
-        } else if (blend == kBlendAlpha) {
-            Put<kBlendAlpha>(dst, src, k);
-        } else {
-            dst = src;
+    ForEachPolygonSpan(corners, count, [&](uint32_t* row, int xFirst, int xEnd, int) {
+        for (int x = xFirst; x < xEnd; ++x) {
+            if (mode == kBlendAdd) {
+                Put<kBlendAdd>(row[x], src, k);
+            } else if (mode == kBlendAlpha) {
+                Put<kBlendAlpha>(row[x], src, k);
+            } else {
+                row[x] = src;
+            }
         }
     });
 }

@@ -57,8 +57,9 @@ public:
     void Line(int x1, int y1, int x2, int y2, uint32_t rgb);      // the end point is not drawn
 
 private:
-    template <typename PixelFn>
-    void ForEachPolygonPixel(const Point* corners, int count, PixelFn&& fn);
+    // Calls spanFn(row pointer, first x, end x, y) for each row of the polygon.
+    template <typename SpanFn>
+    void ForEachPolygonSpan(const Point* corners, int count, SpanFn&& spanFn);
     uint32_t* Row(int y) const;
 
     SDL_Surface* surface = nullptr;
