@@ -19,7 +19,7 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 
 using Handler = bool (*)(const std::string& value, Options& options, std::string& error);
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takesValue;
     Handler handle;
@@ -63,7 +63,7 @@ bool Help(const std::string&, Options& o, std::string&) {
     return true;
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--help", false, Help},
 };
@@ -76,15 +76,15 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
         size_t equals = arg.find('=');
         bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
         if (inlineValue) value = arg.substr(equals + 1), arg = arg.substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : kOptions)
-            if (arg == s.name) spec = &s;
-        if (!spec) return error = "unknown argument: " + arg, false;
-        if (spec->takesValue && !inlineValue) {
+        const OptionEntry* entry = nullptr;
+        for (const OptionEntry& s : kOptions)
+            if (arg == s.name) entry = &s;
+        if (!entry) return error = "unknown argument: " + arg, false;
+        if (entry->takesValue && !inlineValue) {
             if (i + 1 >= argc) return error = arg + " wants a value", false;
             value = argv[++i];
         }
-        if (!spec->handle(value, options, error)) return false;
+        if (!entry->handle(value, options, error)) return false;
     }
     if (!options.help && options.frames == 0) return error = "--frames N is required", false;
     return true;
