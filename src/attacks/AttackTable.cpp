@@ -41,10 +41,12 @@ const char* const kNames[AttackTable::kSlots] = {
 
 }  // namespace
 
-AttackTable::AttackTable() {
+AttackTable::AttackTable() : twinSpiral(kSetUps[0]), barrierToss(kSetUps[1]) {
     for (int slot = 0; slot < kSlots; ++slot) {
         std::strncpy(attackNames[slot], kNames[slot], kNameBytes - 1);
         placeholders[slot] = PlaceholderAttack(kSetUps[slot], slot == kGraphSlot);
         slots[slot] = &placeholders[slot];
     }
+    slots[0] = &twinSpiral;
+    slots[1] = &barrierToss;
 }

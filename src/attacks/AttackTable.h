@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "attacks/Attack.h"
+#include "attacks/BarrierTossAttack.h"
 #include "attacks/PlaceholderAttack.h"
+#include "attacks/TwinSpiralAttack.h"
 
 // The eleven attacks of the battle, in the order they are fought, and their names.
 //
 // How an attack is written:
 //   - one class derived from Attack per file pair in this folder, named after what it does
-//     (SpiralRiceAttack, BarrierTossAttack, ...);
+//     (TwinSpiralAttack, BarrierTossAttack, ...);
 //   - the table holds every attack by value, so each is built once with the Boss and nothing
 //     is allocated afterwards; whatever an attack keeps from frame to frame (random offsets,
 //     the index of its familiar, its carriers) is a member of its class, outside the Boss
@@ -36,6 +38,8 @@ public:
     char attackNames[kSlots][kNameBytes] = {};
 
 private:
+    TwinSpiralAttack twinSpiral;    // slot 0
+    BarrierTossAttack barrierToss;  // slot 1
     PlaceholderAttack placeholders[kSlots];
     Attack* slots[kSlots] = {};
 };

@@ -82,19 +82,21 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
         const int graphSeconds = (difficulty + 4) * 10;
         const int graphStart = 21652;
         const int finalStart = graphStart + 60 * graphSeconds + 239;
-        // frame, seconds, hp, phase, exit, move, costume, and where the boss stands. Home is
-        // x 336 exactly, not left of it, so every exit goes to the right.
+        // frame, seconds, hp, phase, exit, move, costume, and where the boss stands. Normal
+        // attack 2 leaves the boss where its sway put it last (t 1798: x 336 + 300 sin(1798 pi /
+        // 300)), just left of home, so it leaves after the spring card to the left; flying home
+        // from there lands a hair left of 336, so every later exit goes left too.
         const SlotStart expected[11] = {
             {181, 30, 27500, BossPhase::Fight, 2, 2, 0, 336, 150},
             {2220, 30, 20000, BossPhase::Fight, 0, 1, 0, 336, 150},
-            {4139, 45, 50000, BossPhase::Fight, 1, 1, 0, 336, 150},
+            {4139, 45, 50000, BossPhase::Fight, 1, 1, 0, 329.7177f, 150},
             {7078, 30, 25000, BossPhase::Fight, 0, 2, 1, 336, 150},
             {8997, 45, 50000, BossPhase::Fight, 1, 1, 1, 336, 150},
             {11936, 30, 25000, BossPhase::Fight, 0, 1, 2, 336, 150},
             {13855, 45, 45000, BossPhase::Fight, 1, 1, 2, 336, 150},
             {16794, 30, 25000, BossPhase::Fight, 0, 2, 3, 336, 150},
             {18713, 45, 50000, BossPhase::Fight, 3, 1, 3, 336, 150},
-            {graphStart, graphSeconds, 100000, BossPhase::Bodiless, 1, 1, 3, 772, -200},
+            {graphStart, graphSeconds, 100000, BossPhase::Bodiless, 1, 1, 3, -100, -200},
             {finalStart, 120, 100000, BossPhase::Bodiless, 0, 0, 4, 336, 150},
         };
         ASSERT_EQ(log.slots.size(), 11u);
@@ -131,18 +133,20 @@ TEST(BattleRun, ExitsAndReturnsFollowTheExitAndMoveModes) {
         float x, y;
         int costume;
     };
+    driveTo(0, 1798);  // the last frame of slot 0
+    EXPECT_GT(boss->x, 336.0f);  // where its hops ended with the backend's fixed seed
     const Where path[] = {
         {1, -180, 772, -200, 0},  // after slot 0: gone right in 60 frames
         {1, -90, 772, -200, 0},   // move mode 2: flies home from -90 ...
         {1, -30, 336, 150, 0},    // ... and is back at -30
-        {2, -60, 336, 150, 0},    // after slot 1 (exit 0, move 1): stays
-        {3, -180, 772, -200, 0},  // after slot 2: gone
-        {3, -120, 772, -200, 1},  // exit mode 1: next costume at -120 ...
-        {3, -60, 336, 150, 1},    // ... home at -60
-        {5, -120, 772, -200, 2},
+        {2, -60, 329.7177f, 150, 0},  // after slot 1 (exit 0, move 1): stays where it swayed
+        {3, -180, -100, -200, 0},  // after slot 2: gone, to the left, the nearer side
+        {3, -120, -100, -200, 1},  // exit mode 1: next costume at -120 ...
+        {3, -60, 336, 150, 1},     // ... home at -60 (a hair left of 336)
+        {5, -120, -100, -200, 2},
         {5, -60, 336, 150, 2},
-        {9, -1, 772, -200, 3},    // after slot 8 (exit 3): stays away into slot 9
-        {10, -120, 772, -200, 4}, // after slot 9: last picture, flies home
+        {9, -1, -100, -200, 3},    // after slot 8 (exit 3): stays away into slot 9
+        {10, -120, -100, -200, 4}, // after slot 9: last picture, flies home
         {10, -60, 336, 150, 4},
     };
     for (const Where& w : path) {

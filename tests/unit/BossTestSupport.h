@@ -40,4 +40,27 @@ inline void DriveToFirstFrameOf(Boss& boss, int slot) {
     Drive(boss);
 }
 
+// A battle of `difficulty` paused just before the first frame of the attack in `slot`, with
+// the boss at home: the next Drive runs that attack with timer 0.
+inline void StartAt(Boss& boss, int slot, int difficulty) {
+    boss.StartBattle(difficulty);
+    boss.attackIndex = slot;
+    boss.timer = 0;
+    boss.x = 336.0f;
+    boss.y = 150.0f;
+}
+
+// The maxima RandomUpTo was called with since the calls were last cleared.
+inline std::vector<int> RandomMaxima() {
+    std::vector<int> maxima;
+    for (const rec::Call& c : rec::CallsNamed("RandomUpTo")) maxima.push_back(static_cast<int>(c.num[0]));
+    return maxima;
+}
+
+inline int LiveBullets(const Boss& boss) {
+    int n = 0;
+    for (const Bullet& b : boss.bullets) n += b.IsLive();
+    return n;
+}
+
 }  // namespace boss_test
