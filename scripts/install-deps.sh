@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipaexfont-gothic
+  libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic
   libcairo2-dev libmp3lame-dev
   libgtest-dev
   xvfb xdotool x11-utils

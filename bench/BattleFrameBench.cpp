@@ -1,0 +1,147 @@
+// Per-frame cost of the bullet motion and the battle drawing with 2000, 5000 and 10000 live
+// bullets of mixed kinds, states and headings, scattered over the pool; and of the player's
+// collision and graze passes (TestPlayerHit, then CountGrazes) over as many bullets of mixed
+// kinds and speeds (many fast enough to be swept), with the player clear of all of them so
+// that every pass runs to its end and nothing is freed.
+//
+// Built twice: with the null platform (the game logic alone: the motion's sines and cosines,
+// the walk over 10000 records, the draw-call arguments) and with the recording backend (which
+// also stores every draw call, as the unit tests see them; clearing the record between frames
+// is not timed).
+//   bench/bench_battle_null [--frames N] [--counts 2000,5000,10000]
+//   bench/bench_battle_recording ...
+#include "BenchSupport.h"
+#include "engine/Boss.h"
+#include "engine/FloatMath.h"
+#include "platform.h"
+
+#ifndef BENCH_BACKEND
+#define BENCH_BACKEND "null"
+#endif
+
+namespace {
+
+// A spell card in full swing: the boss fights with its circle, the pool holds `live` bullets
+// that stay inside the field for the whole run (slow, away from the edges).
+void StartFight(Boss& boss) {
+    boss.StartBattle(2);
+    boss.phase = BossPhase::Fight;
+    boss.timer = 0;
+    boss.x = 336.0f;
+    boss.y = 150.0f;
+    boss.exitMode = 1;
+    boss.maxHp = boss.hp = 50000;
+    boss.timeLeft = 45;
+}
+
+void BuildScene(Boss& boss, int live) {
+    StartFight(boss);
+    BenchRandom random;
+    for (int i = 0; i < BulletPool::kSize; ++i) {
+        int kind = static_cast<int>(random.Next() % 19);
+        BulletState state = random.Next() % 8 == 0 ? BulletState::Faded
+                            : random.Next() % 4 == 0 ? BulletState::Sturdy
+                                                     : BulletState::Active;
+        boss.SpawnBullet({.state = state,
+                          .x = random.Between(100, 572),
+                          .y = random.Between(100, 620),
+                          .angle = random.Between(0, fm::kTwoPi),
+                          .speed = random.Between(0, 0.2f),
+                          .kind = kind,
+                          .colour = static_cast<int>(random.Next() % (kind == 18 ? 9 : 8)),
+                          .graceFrames = 0});
+    }
+    for (int left = BulletPool::kSize; left > live;) {
+        int i = static_cast<int>(random.Next() % BulletPool::kSize);
+        if (!boss.bullets[i].IsLive()) continue;
+        boss.FreeBullet(i);
+        --left;
+    }
+}
+
+// The player at the bottom of the field; every bullet, its sweep and its graze ring stay above
+// y 660, five lasers and four familiars further up.
+constexpr float kPlayerX = 336.0f;
+constexpr float kPlayerY = 690.0f;
+
+void BuildCollisionScene(Boss& boss, int live) {
+    StartFight(boss);
+    BenchRandom random;
+    for (int i = 0; i < live; ++i) {
+        int kind = static_cast<int>(random.Next() % 19);
+        BulletState state = random.Next() % 8 == 0 ? BulletState::Faded
+                            : random.Next() % 4 == 0 ? BulletState::Sturdy
+                                                     : BulletState::Active;
+        bool drifts = random.Next() % 4 == 0;
+        boss.SpawnBullet({.state = state,
+                          .x = random.Between(40, 632),
+                          .y = random.Between(40, 600),
+                          .vx = drifts ? random.Between(-1, 1) : 0.0f,
+                          .vy = drifts ? random.Between(-1, 1) : 0.0f,
+                          .angle = random.Between(0, fm::kTwoPi),
+                          .speed = random.Between(0, 8),
+                          .kind = kind});
+    }
+    for (int k = 0; k < 5; ++k)
+        boss.PlaceLaser({.halfWidth = 20, .angle = 0.3f * k, .length = 400, .hitScale = 1,
+                         .rootX = 100.0f + 100 * k, .rootY = 80});
+    boss.UpdateLasers();
+    for (int k = 0; k < 4; ++k)
+        boss.familiars[k] = Familiar{.x = 100.0f + 150 * k, .y = 250, .radius = 20, .state = 11, .hp = 1000};
+}
+
+int LiveCount(const Boss& boss) {
+    int n = 0;
+    for (const Bullet& b : boss.bullets) n += b.IsLive();
+    return n;
+}
+
+void ForgetCalls() {
+#ifdef BENCH_RECORDING
+    rec::ClearCalls();
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BenchArgs args(argc, argv, {2000, 5000, 10000});
+    static Boss boss;
+    std::printf("backend %s, %d frames per figure, ms per frame (mean / min)\n", BENCH_BACKEND, args.frames);
+    std::printf("%8s %20s %20s %20s %8s %20s\n", "bullets", "MoveBullets", "DrawBattle", "both", "left",
+                "hit+graze");
+    int hits = 0;
+    int grazes = 0;
+    for (int live : args.counts) {
+        BuildScene(boss, live);
+        FrameTimes move(args.frames), draw(args.frames), both(args.frames);
+        for (int f = 0; f < args.frames; ++f) {
+            move.Time([] { boss.MoveBullets(); });
+            draw.Time([] { boss.DrawBattle(); });
+            ForgetCalls();
+            both.Time([] {
+                boss.MoveBullets();
+                boss.DrawBattle();
+            });
+            ForgetCalls();
+        }
+        int left = LiveCount(boss);
+        BuildCollisionScene(boss, live);
+        FrameTimes collide(args.frames);
+        for (int f = 0; f < args.frames; ++f) {
+            collide.Time([&] {
+                hits += boss.TestPlayerHit(kPlayerX, kPlayerY);
+                grazes += boss.CountGrazes(kPlayerX, kPlayerY);
+            });
+        }
+        std::printf("%8d %9.3f / %8.3f %9.3f / %8.3f %9.3f / %8.3f %8d %9.3f / %8.3f\n", live, move.Mean(),
+                    move.Min(), draw.Mean(), draw.Min(), both.Mean(), both.Min(), left, collide.Mean(),
+                    collide.Min());
+    }
+    // The collision scene is built to keep the player untouched; a hit or graze means it was not.
+    if (hits != 0 || grazes != 0) {
+        std::printf("the collision scene touched the player: %d hits, %d grazes\n", hits, grazes);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/BossPhase.h"
+
+class Boss;
+
+// What an attack writes to the boss in its first frame, and the season picture it shows.
+struct AttackSetUp {
+    int32_t seconds = 0;               // time limit on Easy
+    int32_t secondsPerDifficulty = 0;  // added per difficulty step (only the graph card's grows)
+    int32_t hp = 0;
+    BossPhase phase = BossPhase::Fight;
+    int32_t exitMode = 0;
+    int32_t moveMode = 0;
+    int32_t season = -1;  // spellTexture written every frame; -1 none
+
+    // timeLeft, maxHp = hp, phase, exitMode, moveMode, in that order.
+    void Begin(Boss& boss) const;
+    // Writes the season picture when there is one.
+    void ShowSeason(Boss& boss) const;
+};

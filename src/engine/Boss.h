@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "attacks/AttackTable.h"
+#include "engine/BossPhase.h"
+#include "engine/BulletPool.h"
+#include "engine/BulletSpec.h"
+#include "engine/Familiar.h"
+#include "engine/Laser.h"
+#include "engine/LaserSpec.h"
+
+struct PlayerShot;
+
+// The boss battle: the boss, its pools of bullets, lasers and familiars, its pictures and
+// sounds, and the driver that runs the eleven attacks one after another.
+class Boss {
+public:
+    static constexpr int kLaserCount = 100;
+    static constexpr int kFamiliarCount = 10;
+    static constexpr int kKindRows = 26;   // bullet kinds 0..18, 19 unused, laser sheets 20..25
+    static constexpr int kKindCells = 10;
+    static constexpr int kBulletKinds = 20;
+    static constexpr int kLastSlot = AttackTable::kSlots - 1;
+
+    Boss();
+    ~Boss();
+    Boss(const Boss&) = delete;
+    Boss& operator=(const Boss&) = delete;
+
+    // --- pools ---------------------------------------------------------------------------
+    int FindFreeBullet() const { return bullets.FindFree(); }
+    int FindFreeLaser() const;
+    int SpawnBullet(const BulletSpec& spec) { return bullets.Spawn(spec); }
+    void FreeBullet(int index) { bullets.Free(index); }
+    // Writes state 1, age 0 and the given fields into the lowest free laser, holding the placed angle
+    // for the first frames (startAngle = angle, sweepAngle 0, sweepFrames 10); index or -1.
+    int PlaceLaser(const LaserSpec& spec);
+    void MoveBullets() { bullets.MoveAll(); }
+    // Corners of every live laser from its values as they are now, then one frame of its sweep
+    // and age; attacks with lasers call it once per frame, next to MoveBullets.
+    void UpdateLasers();
+
+    // --- the battle ----------------------------------------------------------------------
+    void StartBattle(int difficulty);
+    // One battle frame: 1 when the player was touched, -999 when the clear animation ends.
+    int Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive,
+              int talking);
+    void UpdateBoss(int damage, int talking);
+    void Wander(int frames);
+    void MoveTo(float tx, float ty, int frames);
+    // 1 when the point touches the boss's body, a bullet, a laser or a familiar; the Active
+    // bullets touching it are freed.
+    int TestPlayerHit(float px, float py);
+    // The grazes of this frame: bullets whose ring reaches the point and that still give one.
+    // A step of Drive, only in frames without a hit; public for the benchmark.
+    int CountGrazes(float px, float py);
+    void DrawBattle();
+
+    // --- pictures and sounds ----------------------------------------------------------------
+    int32_t kindImages[kKindRows][kKindCells] = {};
+    float hitRadius[kBulletKinds] = {};
+    int32_t bossImages[5] = {};  // by costume
+    int32_t circleImages[2] = {};
+    int32_t markerImage = 0;
+    int32_t clearImage = 0;
+    int32_t familiarImages[5] = {};
+    int32_t shotSound1 = 0;
+    int32_t shotSound2 = 0;
+    int32_t deathSound = 0;
+    int32_t hitSound = 0;
+    int32_t finalHitSound = 0;
+    int32_t countdownSound = 0;
+    int32_t laserSound = 0;
+
+    // --- pools and attacks -----------------------------------------------------------------
+    BulletPool bullets;
+    std::unique_ptr<Laser[]> lasers;
+    std::unique_ptr<Familiar[]> familiars;
+    AttackTable attackTable;
+
+    // --- state -----------------------------------------------------------------------------
+    float x = 0.0f;
+    float y = 0.0f;
+    float moveAngle = 0.0f;
+    float moveSpeed = 0.0f;
+    BossPhase phase = BossPhase::Interval;
+    int32_t lastResult = 0;
+    int32_t timer = -120;    // frames since the attack began; negative in the pause before it
+    int32_t timeLeft = -99;  // seconds
+    int32_t hp = 0;
+    int32_t maxHp = 0;
+    int32_t costume = 0;
+    int32_t attackIndex = 0;
+    int32_t moveMode = 0;  // 0 frozen, 1 moves, 2 moves and flies home 30 frames into the pause
+    int32_t moveFrames = 0;
+    int32_t difficulty = 0;
+    int32_t grazeCount = 0;
+    int32_t exitMode = 0;  // 0 stay, >0 leave; 1 come back in the next costume; 100 fly in
+    int32_t nameWidth = 0;
+    int32_t exitSignal = 0;    // 1 in the frame the boss starts to leave after an attack
+    int32_t spellTexture = 0;  // -1, or the season picture behind this frame
+
+private:
+    void LoadPictures();
+    void LoadSounds();
+    void FillHitRadii();
+    void FreeEverything();
+
+    // Steps of Drive.
+    void ClearBulletsForBomb(int bombActive);
+    void HitFamiliarsWithShots(PlayerShot* shots);
+    int DriveFight(float playerX, float playerY, int damage, int talking);
+    int DriveDefeated();
+    int DriveClearing();
+    void DrawClearPicture();
+
+    // Steps of TestPlayerHit.
+    bool HitBullets(float px, float py);
+    bool HitLasers(float px, float py) const;
+    bool HitFamiliars(float px, float py) const;
+
+    // Steps of UpdateBoss.
+    void ApplyMove();
+    void CountDownSeconds();
+    void TakeDamage(int damage);
+    void EndAttack();
+
+    // Steps of DrawBattle.
+    void DrawCircle();
+    void DrawBossSprite();
+    void DrawFamiliars();
+    void DrawLasers();
+    void DrawBullets();
+    void DrawStatus();
+    void PlayOnce(int32_t sound);
+};

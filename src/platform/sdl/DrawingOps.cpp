@@ -1,0 +1,194 @@
+// Pictures, shapes and text: the drawing operations of platform.h over the Canvas.
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "Backend.h"
+
+namespace {
+
+int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// An affine map taking the screen triangle p[0..2] to the picture points t[0..2]; false
+// when the triangle has no area.
+bool TriangleMap(const Point* p, const Point* t, Affine& out) {
+    double p1x = p[1].x - p[0].x, p1y = p[1].y - p[0].y, p2x = p[2].x - p[0].x, p2y = p[2].y - p[0].y;
+    double det = p1x * p2y - p2x * p1y;
+    if (std::fabs(det) < 1e-9) return false;
+    double t1u = t[1].x - t[0].x, t1v = t[1].y - t[0].y, t2u = t[2].x - t[0].x, t2v = t[2].y - t[0].y;
+    // (u, v) = T P^-1 (X - p0) + t0, with P = [p1 - p0, p2 - p0] and T likewise.
+    double i00 = p2y / det, i01 = -p2x / det, i10 = -p1y / det, i11 = p1x / det;
+    out.a = t1u * i00 + t2u * i10;
+    out.b = t1u * i01 + t2u * i11;
+    out.d = t1v * i00 + t2v * i10;
+    out.e = t1v * i01 + t2v * i11;
+    out.c = t[0].x - out.a * p[0].x - out.b * p[0].y;
+    out.f = t[0].y - out.d * p[0].x - out.e * p[0].y;
+    return true;
+}
+
+// Big pictures, unusual scales: sampled straight onto the screen.
+void DrawTurnedDirect(Canvas& canvas, const Picture& picture, double cx, double cy, double scale, double angle,
+                      bool transparent, bool flipX, bool flipY) {
+    double w = picture.width, h = picture.height, cosA = std::cos(angle), sinA = std::sin(angle);
+    const double corners[4][2] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+    Point polygon[4];
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0] * scale, y = corners[i][1] * scale;
+        polygon[i] = Point{cx + cosA * x - sinA * y, cy + sinA * x + cosA * y};
+    }
+    Affine m;
+    m.a = cosA / scale, m.b = sinA / scale, m.c = w / 2 - (cosA * cx + sinA * cy) / scale;
+    m.d = -sinA / scale, m.e = cosA / scale, m.f = h / 2 - (-sinA * cx + cosA * cy) / scale;
+    if (flipX) m.a = -m.a, m.b = -m.b, m.c = w - m.c;
+    if (flipY) m.d = -m.d, m.e = -m.e, m.f = h - m.f;
+    canvas.MapPolygon(polygon, 4, picture, m, transparent);
+}
+
+void DrawText(int x, int y, const char* sjisText, Colour colour, int32_t font, Colour edge) {
+    SdlBackend& s = Sdl();
+    s.text.Draw(s.canvas, x, y, sjisText, colour, font, edge);
+}
+
+}  // namespace
+
+// --- pictures ---------------------------------------------------------------------------
+Colour MakeColor(int r, int g, int b) {
+    return (static_cast<Colour>(r & 255) << 16) | (static_cast<Colour>(g & 255) << 8) | static_cast<Colour>(b & 255);
+}
+
+int32_t LoadImageFile(const char* path, int) { return Sdl().images.Load(path); }
+
+int LoadImageCells(const char* path, int total, int columns, int rows, int cellWidth, int cellHeight,
+                   int32_t* handlesOut, int) {
+    return Sdl().images.LoadCells(path, total, columns, rows, cellWidth, cellHeight, handlesOut) ? 0 : -1;
+}
+
+void DrawImageAt(int x, int y, int32_t image, int transparent) {
+    SdlBackend& s = Sdl();
+    if (ImageStore::Entry* e = s.images.Find(image)) s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), x, y);
+}
+
+void DrawImageAtF(float x, float y, int32_t image, int transparent) { DrawImageAt(Round(x), Round(y), image, transparent); }
+
+void DrawImageMirroredF(float x, float y, int32_t image, int transparent) {
+    SdlBackend& s = Sdl();
+    if (ImageStore::Entry* e = s.images.Find(image))
+        s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, true), Round(x), Round(y));
+}
+
+void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image, int transparent, int flipX,
+                       int flipY) {
+    SdlBackend& s = Sdl();
+    ImageStore::Entry* e = s.images.Find(image);
+    if (!e || !(scale > 0.0) || !std::isfinite(angle)) return;
+    const Picture& picture = e->picture;
+    if (scale == 1.0 && angle == 0.0 && !flipX && !flipY) {
+        // Exactly the picture: a plain blit, also for the big still pictures.
+        s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), Round(cx - picture.width / 2.0),
+                            Round(cy - picture.height / 2.0));
+    } else if (RotationCache::Cacheable(picture, scale)) {
+        RotationCache::Request r;
+        r.handle = image, r.picture = &picture, r.scale = scale, r.angle = angle;
+        r.transparent = transparent != 0, r.flipX = flipX != 0, r.flipY = flipY != 0;
+        r.bilinear = s.canvas.Bilinear();
+        const Sprite& sprite = s.rotations.Get(r);
+        s.canvas.DrawSprite(sprite, Round(cx - sprite.fullWidth / 2.0), Round(cy - sprite.fullHeight / 2.0));
+    } else {
+        DrawTurnedDirect(s.canvas, picture, cx, cy, scale, angle, transparent != 0, flipX != 0, flipY != 0);
+    }
+}
+
+// Two triangles, top-left/top-right/bottom-right and top-left/bottom-right/bottom-left, each
+// mapped linearly, like the game's original kit drew them.
+void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int32_t image,
+                    int transparent) {
+    SdlBackend& s = Sdl();
+    ImageStore::Entry* e = s.images.Find(image);
+    if (!e) return;
+    double w = e->picture.width, h = e->picture.height;
+    const Point screen[2][3] = {{{x1, y1}, {x2, y2}, {x3, y3}}, {{x1, y1}, {x3, y3}, {x4, y4}}};
+    const Point picture[2][3] = {{{0, 0}, {w, 0}, {w, h}}, {{0, 0}, {w, h}, {0, h}}};
+    for (int i = 0; i < 2; ++i) {
+        Affine m;
+        if (TriangleMap(screen[i], picture[i], m)) s.canvas.MapPolygon(screen[i], 3, e->picture, m, transparent != 0);
+    }
+}
+
+// --- shapes -----------------------------------------------------------------------------
+void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled) {
+    Canvas& c = Sdl().canvas;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (filled) {
+        c.FillRect(x1, y1, x2, y2, colour);
+        return;
+    }
+    c.FillRect(x1, y1, x2, std::min(y1 + 1, y2), colour);
+    if (y2 - 1 > y1) c.FillRect(x1, y2 - 1, x2, y2, colour);
+    c.FillRect(x1, y1 + 1, std::min(x1 + 1, x2), y2 - 1, colour);
+    if (x2 - 1 > x1) c.FillRect(x2 - 1, y1 + 1, x2, y2 - 1, colour);
+}
+
+void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thickness) {
+    Canvas& c = Sdl().canvas;
+    if (thickness <= 1) {
+        c.Line(x1, y1, x2, y2, colour);
+        return;
+    }
+    double dx = x2 - x1, dy = y2 - y1, length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0) return;
+    // A band `thickness` wide centred on the line through the pixel centres.
+    double nx = -dy / length * thickness / 2.0, ny = dx / length * thickness / 2.0;
+    double ax = x1 + 0.5, ay = y1 + 0.5, bx = x2 + 0.5, by = y2 + 0.5;
+    const Point band[4] = {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+    c.FillPolygon(band, 4, colour);
+}
+
+void SetBlendMode(int mode, int parameter) { Sdl().canvas.SetBlend(mode, parameter); }
+void SetBilinear(int on) { Sdl().canvas.SetBilinear(on != 0); }
+void SetClipArea(int x1, int y1, int x2, int y2) { Sdl().canvas.SetClip(x1, y1, x2, y2); }
+
+// --- text -------------------------------------------------------------------------------
+int32_t CreateTextFont(const char* sjisFace, int size, int thickness, int fontType, int, int edgeSize, int, int) {
+    return Sdl().text.CreateFont(sjisFace, size, thickness, fontType, edgeSize);
+}
+
+void DrawTextWithFont(int x, int y, const char* sjisText, Colour colour, int32_t font, Colour edgeColour, int) {
+    if (font > TextRenderer::kDefaultFont) DrawText(x, y, sjisText, colour, font, edgeColour);
+}
+
+void DrawTextDefaultFont(int x, int y, const char* sjisText, Colour colour, Colour edgeColour) {
+    DrawText(x, y, sjisText, colour, TextRenderer::kDefaultFont, edgeColour);
+}
+
+void DrawTextFormatted(int x, int y, Colour colour, int32_t font, const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (font > TextRenderer::kDefaultFont) DrawText(x, y, text, colour, font, 0);
+}
+
+void DrawTextFormattedDefaultFont(int x, int y, Colour colour, const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    DrawText(x, y, text, colour, TextRenderer::kDefaultFont, 0);
+}
+
+int TextWidthDefaultFont(const char* sjisText, int lengthInBytes, int) {
+    return Sdl().text.Width(sjisText, lengthInBytes);
+}
+
+void PrintOnScreen(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Sdl().text.Print(text);
+}

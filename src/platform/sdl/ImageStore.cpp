@@ -1,0 +1,110 @@
+#include "ImageStore.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kFirstHandle = 1;
+
+SDL_Surface* LoadSurface(const char* path) {
+    SDL_Surface* surface = IMG_Load(path);
+    if (!surface) std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, IMG_GetError());
+    return surface;
+}
+
+Picture Mirror(const Picture& picture) {
+    Picture out = picture;
+    for (int y = 0; y < out.height; ++y) {
+        uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * out.width;
+        std::reverse(row, row + out.width);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool PictureFromSurface(SDL_Surface* surface, Picture& out) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * argb->w,
+                    static_cast<uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    out.ScanAlpha();
+    return true;
+}
+
+int32_t ImageStore::Add(Picture&& picture) {
+    auto entry = std::make_unique<Entry>();
+    entry->picture = std::move(picture);
+    entries.push_back(std::move(entry));
+    return kFirstHandle + static_cast<int32_t>(entries.size()) - 1;
+}
+
+int32_t ImageStore::Load(const char* path) {
+    SDL_Surface* surface = LoadSurface(path);
+    if (!surface) return -1;
+    Picture picture;
+    bool ok = PictureFromSurface(surface, picture);
+    SDL_FreeSurface(surface);
+    if (!ok) {
+        std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, SDL_GetError());
+        return -1;
+    }
+    return Add(std::move(picture));
+}
+
+bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, int cellWidth, int cellHeight,
+                           int32_t* handlesOut) {
+    for (int i = 0; i < total; ++i) handlesOut[i] = -1;
+    SDL_Surface* surface = LoadSurface(path);
+    if (!surface) return false;
+    Picture whole;
+    bool ok = PictureFromSurface(surface, whole);
+    SDL_FreeSurface(surface);
+    bool fits = columns > 0 && rows > 0 && total <= columns * rows && cellWidth > 0 && cellHeight > 0 &&
+                columns * cellWidth <= whole.width && rows * cellHeight <= whole.height;
+    if (!ok || !fits) {
+        std::fprintf(stderr, "kiritou: cannot load picture %s: %d cells of %dx%d do not fit\n", path, total,
+                     cellWidth, cellHeight);
+        return false;
+    }
+    for (int i = 0; i < total; ++i) {
+        Picture cell;
+        cell.width = cellWidth;
+        cell.height = cellHeight;
+        cell.pixels.resize(static_cast<size_t>(cellWidth) * cellHeight);
+        int left = (i % columns) * cellWidth, top = (i / columns) * cellHeight;
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = 0; x < cellWidth; ++x)
+                cell.pixels[static_cast<size_t>(y) * cellWidth + x] = whole.At(left + x, top + y);
+        cell.ScanAlpha();
+        handlesOut[i] = Add(std::move(cell));
+    }
+    return true;
+}
+
+ImageStore::Entry* ImageStore::Find(int32_t handle) {
+    if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(entries.size())) return nullptr;
+    return entries[handle - kFirstHandle].get();
+}
+
+const Sprite& ImageStore::Blit(Entry& entry, bool transparent, bool mirrored) {
+    std::unique_ptr<Sprite>& slot = entry.blits[transparent][mirrored];
+    if (!slot) {
+        Picture source = mirrored ? Mirror(entry.picture) : Picture();
+        slot = std::make_unique<Sprite>(MakeSprite(mirrored ? source : entry.picture, !transparent));
+    }
+    return *slot;
+}
+
+void ImageStore::Clear() { entries.clear(); }

@@ -1,0 +1,255 @@
+// Set-up, the frame loop, clock, random numbers, sound, input and the runner's hooks.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "Backend.h"
+#include "SjisText.h"
+#include "X11Name.h"
+
+SdlBackend& Sdl() {
+    static SdlBackend backend;
+    return backend;
+}
+
+namespace {
+
+void SetHints(bool headless) {
+    // The window is shown through SDL's software renderer unless SDL_RENDER_DRIVER says
+    // otherwise; the machines it runs on have no GPU, and a hidden llvmpipe texture behind the
+    // software renderer costs both cores.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+}
+
+void SetWindowIcon(SDL_Window* window) {
+    if (kWindowIconPngSize == 0) return;
+    SDL_RWops* bytes = SDL_RWFromConstMem(kWindowIconPng, static_cast<int>(kWindowIconPngSize));
+    SDL_Surface* icon = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
+    if (!icon) {
+        std::fprintf(stderr, "kiritou: the built-in window icon is damaged: %s\n", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool Fail(const char* what) {
+    Sdl().lastError = std::string(what) + ": " + SDL_GetError();
+    return false;
+}
+
+bool OpenWindow(SdlBackend& s) {
+    Uint32 flags = SDL_WINDOW_SHOWN | (s.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.screenWidth,
+                                s.screenHeight, flags);
+    if (!s.window) return Fail("cannot open the window");
+    SetX11WindowName(s.window, s.title);
+    SetWindowIcon(s.window);
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) return Fail("cannot draw into the window");
+    // Letterbox: the picture keeps its shape in a window of any size.
+    SDL_RenderSetLogicalSize(s.renderer, s.screenWidth, s.screenHeight);
+    s.screenTexture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                        s.screenWidth, s.screenHeight);
+    if (!s.screenTexture) return Fail("cannot make the screen texture");
+    return true;
+}
+
+bool Start(SdlBackend& s) {
+    SetHints(s.headless);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail("cannot start SDL");
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) return Fail("cannot start SDL_ttf");
+    if (!s.canvas.Create(s.screenWidth, s.screenHeight)) return Fail("cannot make the back buffer");
+    if (!s.headless && !OpenWindow(s)) return false;
+    s.text.Open();
+    s.sounds.Open(s.headless);
+    s.input.Open(!s.headless);
+    if (!s.seeded) {
+        uint32_t clock = static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(SDL_GetPerformanceCounter());
+        s.randomState = platform_detail::SeedState(clock);
+    }
+    return true;
+}
+
+}  // namespace
+
+// --- set-up -----------------------------------------------------------------------------
+// Nothing to do: SDL keeps running, drawing and sounding while the window is inactive.
+void SetRunWhileInactive(int) {}
+void SetWindowResizable(int on, int) { Sdl().resizable = on != 0; }
+void SetLogFileEnabled(int) {}
+void SetFullScreenResolution(int) {}
+void SetWindowIconResource(int) {}
+void SetWindowTitle(const char* sjisTitle) { Sdl().title = SjisToUtf8(sjisTitle); }
+void SetWindowedMode(int) {}
+void SetScreenMode(int width, int height, int, int) {
+    if (width > 0 && height > 0) Sdl().screenWidth = width, Sdl().screenHeight = height;
+}
+
+int PlatformInit() {
+    SdlBackend& s = Sdl();
+    if (s.up) return 0;
+    s.lastError.clear();
+    s.quitRequested = false;
+    s.presentedFrames = 0;
+    s.up = Start(s);
+    return s.up ? 0 : 1;
+}
+
+int PlatformEnd() {
+    SdlBackend& s = Sdl();
+    s.text.Close();
+    s.sounds.Close();
+    s.input.Close();
+    s.images.Clear();
+    s.rotations.Clear();
+    s.canvas.Destroy();
+    if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.screenTexture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    s.up = false;
+    return 0;
+}
+
+const char* PlatformLastError() { return Sdl().lastError.c_str(); }
+void SetDrawTargetBackBuffer() {}
+
+// --- frame loop -------------------------------------------------------------------------
+int PumpMessages() {
+    SdlBackend& s = Sdl();
+    if (!s.up) return 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) s.quitRequested = true;
+        s.input.HandleEvent(event);
+    }
+    return s.quitRequested ? 1 : 0;
+}
+
+int PresentFrame() {
+    SdlBackend& s = Sdl();
+    if (!s.up) return -1;
+    ++s.presentedFrames;
+    if (s.headless) return 0;
+    Canvas::State saved = s.canvas.Save();
+    s.canvas.SetBlend(kBlendNone, 0);
+    s.canvas.SetClip(0, 0, s.screenWidth, s.screenHeight);
+    s.text.DrawConsole(s.canvas);
+    s.canvas.Restore(saved);
+    SDL_Surface* back = s.canvas.Surface();
+    if (SDL_UpdateTexture(s.screenTexture, nullptr, back->pixels, back->pitch) != 0) return -1;
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.screenTexture, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+    return 0;
+}
+
+int ClearScreen() {
+    SdlBackend& s = Sdl();
+    if (!s.up) return -1;
+    s.canvas.Clear();
+    return 0;
+}
+
+int32_t NowMilliseconds() {
+    SdlBackend& s = Sdl();
+    if (s.headless) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
+    return static_cast<int32_t>(SDL_GetTicks() & 0x7FFFFFFFu);
+}
+
+void SleepMilliseconds(int ms) {
+    if (Sdl().headless) return;
+    SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0);
+}
+
+int RandomUpTo(int max) {
+    SdlBackend& s = Sdl();
+    int value = platform_detail::UniformUpTo(s.randomState, max);
+    if (s.randomObserver) s.randomObserver(max, value, s.randomContext);
+    return value;
+}
+
+// --- sound ------------------------------------------------------------------------------
+int32_t LoadSoundFile(const char* path, int, int) { return Sdl().sounds.Load(path); }
+void SetSoundVolume(int volume, int32_t sound) { Sdl().sounds.SetVolume(volume, sound); }
+void PlaySoundHandle(int32_t sound, int type, int) {
+    SdlBackend& s = Sdl();
+    const char* path = s.sounds.Play(sound, type);
+    if (path && s.soundObserver) s.soundObserver(path, s.soundContext);
+}
+void StopSoundHandle(int32_t sound) { Sdl().sounds.Stop(sound); }
+
+// --- input ------------------------------------------------------------------------------
+int GetAllKeyStates(char* keys256) {
+    SdlBackend& s = Sdl();
+    if (s.injectedKeys) {
+        std::memcpy(keys256, s.injectedKeys, 256);
+    } else if (s.up && !s.headless) {
+        s.input.Keys(keys256);
+    } else {
+        std::memset(keys256, 0, 256);
+    }
+    return 0;
+}
+
+int GetPadButtons(int pad) {
+    SdlBackend& s = Sdl();
+    if (s.injectedKeys) return s.injectedPad;
+    return pad == 1 ? s.input.PadBits() : 0;
+}
+
+// --- hooks ------------------------------------------------------------------------------
+namespace platform_hooks {
+
+void SetHeadless(bool on) { Sdl().headless = on; }
+
+void SetRandomSeed(uint32_t seed) {
+    Sdl().randomState = platform_detail::SeedState(seed);
+    Sdl().seeded = true;
+}
+
+void SetInjectedInput(const char* keys256, int padBits) {
+    Sdl().injectedKeys = keys256;
+    Sdl().injectedPad = padBits;
+}
+
+bool SaveScreenshot(const char* path) {
+    SDL_Surface* back = Sdl().canvas.Surface();
+    if (!back) return false;
+    if (IMG_SavePNG(back, path) != 0) {
+        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SetRandomObserver(RandomObserver observer, void* context) {
+    Sdl().randomObserver = observer;
+    Sdl().randomContext = context;
+}
+
+void SetSoundObserver(SoundObserver observer, void* context) {
+    Sdl().soundObserver = observer;
+    Sdl().soundContext = context;
+}
+
+}  // namespace platform_hooks

@@ -1,0 +1,104 @@
+#include "SoundBank.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+#include "platform.h"
+
+namespace {
+
+constexpr int32_t kFirstHandle = 1;
+
+bool Readable(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (!file) return false;
+    SDL_RWclose(file);
+    return true;
+}
+
+}  // namespace
+
+void SoundBank::Open(bool silent) {
+    Close();
+    if (silent) return;
+    bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (up) {
+        Mix_Init(MIX_INIT_MP3);
+        up = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (!up) {
+        std::fprintf(stderr, "kiritou: no audio device, playing without sound (%s)\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(0);
+    audible = true;
+}
+
+void SoundBank::Close() {
+    if (audible) {
+        Mix_HaltChannel(-1);
+        for (Sound& s : sounds)
+            if (s.chunk) Mix_FreeChunk(s.chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    sounds.clear();
+    audible = false;
+}
+
+int32_t SoundBank::Load(const char* path) {
+    Sound sound;
+    sound.path = path;
+    if (audible) {
+        sound.chunk = Mix_LoadWAV(path);
+        if (!sound.chunk) {
+            std::fprintf(stderr, "kiritou: cannot load sound %s: %s\n", path, Mix_GetError());
+            return -1;
+        }
+        sound.firstChannel = kPlaysPerSound * static_cast<int>(sounds.size());
+        Mix_AllocateChannels(sound.firstChannel + kPlaysPerSound);
+    } else if (!Readable(path)) {
+        std::fprintf(stderr, "kiritou: cannot load sound %s\n", path);
+        return -1;
+    }
+    sounds.push_back(sound);
+    return kFirstHandle + static_cast<int32_t>(sounds.size()) - 1;
+}
+
+SoundBank::Sound* SoundBank::Find(int32_t sound) {
+    if (sound < kFirstHandle || sound - kFirstHandle >= static_cast<int32_t>(sounds.size())) return nullptr;
+    return &sounds[sound - kFirstHandle];
+}
+
+void SoundBank::SetVolume(int volume, int32_t handle) {
+    Sound* sound = Find(handle);
+    if (!sound) return;
+    sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
+    if (sound->chunk) Mix_VolumeChunk(sound->chunk, (sound->volume * MIX_MAX_VOLUME + 127) / 255);
+}
+
+const char* SoundBank::Play(int32_t handle, int type) {
+    Sound* sound = Find(handle);
+    if (!sound) return nullptr;
+    if (sound->chunk) {
+        int channel = sound->firstChannel + sound->nextPlay;
+        sound->nextPlay = (sound->nextPlay + 1) % kPlaysPerSound;
+        Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
+    }
+    return sound->path.c_str();
+}
+
+void SoundBank::Stop(int32_t handle) {
+    Sound* sound = Find(handle);
+    if (!sound || !sound->chunk) return;
+    for (int i = 0; i < kPlaysPerSound; ++i) Mix_HaltChannel(sound->firstChannel + i);
+}
+
+int SoundBank::Volume(int32_t handle) const {
+    if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(sounds.size())) return -1;
+    return sounds[handle - kFirstHandle].volume;
+}

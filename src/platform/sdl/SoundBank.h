@@ -1,0 +1,40 @@
+// Sounds and music through SDL_mixer. Each sound owns three mixer channels and plays on them
+// in turn, so up to three plays of it overlap. Without an audio device every sound is only
+// its path: loads still check the file, plays still reach the observer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+class SoundBank {
+public:
+    static constexpr int kPlaysPerSound = 3;
+
+    // Opens the audio device unless `silent`; without one, prints a line and stays silent.
+    void Open(bool silent);
+    void Close();
+    bool Audible() const { return audible; }
+
+    int32_t Load(const char* path);  // -1 on failure, with one line on stderr
+    void SetVolume(int volume, int32_t sound);
+    // Returns the path of the sound started, or nullptr when the handle is unknown.
+    const char* Play(int32_t sound, int type);
+    void Stop(int32_t sound);
+    int Volume(int32_t sound) const;  // 0..255, or -1 for an unknown handle
+
+private:
+    struct Sound {
+        std::string path;
+        Mix_Chunk* chunk = nullptr;
+        int firstChannel = 0;
+        int nextPlay = 0;
+        int volume = 255;
+    };
+    Sound* Find(int32_t sound);
+
+    std::vector<Sound> sounds;
+    bool audible = false;
+};

@@ -1,0 +1,164 @@
+#include "TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "Canvas.h"
+#include "FontResolver.h"
+#include "ImageStore.h"
+#include "SjisText.h"
+
+namespace {
+
+constexpr int kDefaultFontSize = 16;
+constexpr int kEdgedFontType = 3;
+constexpr int kBoldFrom = 7;  // thickness from which a face is drawn bold
+
+SDL_Color ColourOf(uint32_t rgb) {
+    return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+}
+
+TTF_Font* OpenFace(const std::string& file, int size, int thickness) {
+    TTF_Font* face = TTF_OpenFont(file.c_str(), size);
+    if (face && thickness >= kBoldFrom) TTF_SetFontStyle(face, TTF_STYLE_BOLD);
+    return face;
+}
+
+// The outline in the edge colour under the text, offset by the outline's width.
+SDL_Surface* RenderEdged(TTF_Font* face, TTF_Font* edge, int edgeSize, const std::string& text, uint32_t rgb,
+                         uint32_t edgeRgb) {
+    SDL_Surface* outline = TTF_RenderUTF8_Blended(edge, text.c_str(), ColourOf(edgeRgb));
+    SDL_Surface* body = TTF_RenderUTF8_Blended(face, text.c_str(), ColourOf(rgb));
+    if (!outline || !body) {
+        if (outline) SDL_FreeSurface(outline);
+        return body;
+    }
+    SDL_Rect at{edgeSize, edgeSize, body->w, body->h};
+    SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(body, nullptr, outline, &at);
+    SDL_FreeSurface(body);
+    return outline;
+}
+
+}  // namespace
+
+bool TextRenderer::Open() {
+    Close();
+    if (!TTF_WasInit() && TTF_Init() != 0) return false;
+    // ＭＳ ゴシック: the fixed-width gothic the default font stands for.
+    std::string file = FontResolver::Resolve("\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+    Font font;
+    if (!file.empty()) font.face = OpenFace(file, kDefaultFontSize, 0);
+    if (!font.face) std::fprintf(stderr, "kiritou: no Japanese font found for the default font\n");
+    fonts.push_back(font);
+    rasterised = 0;
+    return font.face != nullptr;
+}
+
+void TextRenderer::Close() {
+    for (Font& f : fonts) {
+        if (f.face) TTF_CloseFont(f.face);
+        if (f.edge) TTF_CloseFont(f.edge);
+    }
+    fonts.clear();
+    cache.clear();
+    index.clear();
+    console.clear();
+    consoleLineEnded = false;
+}
+
+int32_t TextRenderer::CreateFont(const char* sjisFace, int size, int thickness, int fontType, int edgeSize) {
+    std::string face = SjisToUtf8(sjisFace);
+    std::string file = FontResolver::Resolve(face);
+    if (size <= 0) size = kDefaultFontSize;
+    Font font;
+    if (!file.empty()) font.face = OpenFace(file, size, thickness);
+    if (!font.face) {
+        std::fprintf(stderr, "kiritou: cannot load font %s (%s)\n", face.c_str(),
+                     file.empty() ? "no installed font with Japanese glyphs" : file.c_str());
+        return -1;
+    }
+    if (fontType == kEdgedFontType) {
+        font.edgeSize = edgeSize > 0 ? edgeSize : 1;
+        font.edge = OpenFace(file, size, thickness);
+        if (font.edge) TTF_SetFontOutline(font.edge, font.edgeSize);
+    }
+    fonts.push_back(font);
+    return static_cast<int32_t>(fonts.size()) - 1;
+}
+
+TextRenderer::Font* TextRenderer::Find(int32_t font) {
+    if (font < 0 || font >= static_cast<int32_t>(fonts.size()) || !fonts[font].face) return nullptr;
+    return &fonts[font];
+}
+
+const Sprite* TextRenderer::Render(int32_t fontHandle, const char* sjisText, uint32_t rgb, uint32_t edgeRgb) {
+    Font* font = Find(fontHandle);
+    if (!font || !sjisText || !*sjisText) return nullptr;
+    std::string key(reinterpret_cast<const char*>(&fontHandle), sizeof fontHandle);
+    key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
+    key.append(reinterpret_cast<const char*>(&edgeRgb), sizeof edgeRgb);
+    key.append(sjisText);
+    auto hit = index.find(key);
+    if (hit != index.end()) {
+        cache.splice(cache.begin(), cache, hit->second);
+        return &cache.front().sprite;
+    }
+    std::string text = SjisToUtf8(sjisText);
+    SDL_Surface* surface = font->edge ? RenderEdged(font->face, font->edge, font->edgeSize, text, rgb, edgeRgb)
+                                      : TTF_RenderUTF8_Blended(font->face, text.c_str(), ColourOf(rgb));
+    if (!surface) return nullptr;
+    Picture picture;
+    bool ok = PictureFromSurface(surface, picture);
+    SDL_FreeSurface(surface);
+    if (!ok) return nullptr;
+    ++rasterised;
+    if (cache.size() >= kCacheEntries) {
+        index.erase(cache.back().key);
+        cache.pop_back();
+    }
+    cache.push_front(Cached{key, MakeSprite(picture, false)});
+    index[key] = cache.begin();
+    return &cache.front().sprite;
+}
+
+void TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
+                        uint32_t edgeRgb) {
+    if (const Sprite* sprite = Render(font, sjisText, rgb, edgeRgb)) canvas.DrawSprite(*sprite, x, y);
+}
+
+int TextRenderer::Width(const char* sjisText, int lengthInBytes) {
+    Font* font = Find(kDefaultFont);
+    if (!font || !sjisText || lengthInBytes <= 0) return 0;
+    size_t length = strnlen(sjisText, static_cast<size_t>(lengthInBytes));
+    int width = 0;
+    if (TTF_SizeUTF8(font->face, SjisToUtf8(sjisText, length).c_str(), &width, nullptr) != 0) return 0;
+    return width;
+}
+
+// Like a terminal: text continues the last line until a line break.
+void TextRenderer::Print(const std::string& sjisText) {
+    for (char c : sjisText) {
+        if (console.empty() || consoleLineEnded) {
+            console.emplace_back();
+            consoleLineEnded = false;
+        }
+        if (c == '\n') {
+            consoleLineEnded = true;
+        } else {
+            console.back() += c;
+        }
+    }
+    while (console.size() > kConsoleLines) console.pop_front();
+}
+
+void TextRenderer::DrawConsole(Canvas& canvas) {
+    int y = 0;
+    for (const std::string& line : console) {
+        Draw(canvas, 0, y, line.c_str(), 0xFFFFFF, kDefaultFont, 0);
+        y += kDefaultFontSize;
+    }
+}

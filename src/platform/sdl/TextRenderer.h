@@ -1,0 +1,57 @@
+// Fonts, the cache of rendered texts and the on-screen console.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Picture.h"
+
+class Canvas;
+typedef struct _TTF_Font TTF_Font;
+
+class TextRenderer {
+public:
+    static constexpr int32_t kDefaultFont = 0;
+    static constexpr size_t kCacheEntries = 512;
+    static constexpr size_t kConsoleLines = 40;
+
+    bool Open();  // the default font; false when no Japanese font is installed
+    void Close();
+
+    int32_t CreateFont(const char* sjisFace, int size, int thickness, int fontType, int edgeSize);
+    void Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font, uint32_t edgeRgb);
+    int Width(const char* sjisText, int lengthInBytes);  // in the default font
+
+    void Print(const std::string& sjisText);
+    void DrawConsole(Canvas& canvas);
+
+    const std::deque<std::string>& ConsoleLines() const { return console; }
+    size_t CachedTexts() const { return cache.size(); }
+    int Rasterised() const { return rasterised; }  // texts rendered since Open
+
+private:
+    struct Font {
+        TTF_Font* face = nullptr;
+        TTF_Font* edge = nullptr;  // the same face with an outline, for edged fonts
+        int edgeSize = 0;
+    };
+    struct Cached {
+        std::string key;
+        Sprite sprite;
+    };
+
+    Font* Find(int32_t font);
+    const Sprite* Render(int32_t font, const char* sjisText, uint32_t rgb, uint32_t edgeRgb);
+
+    std::vector<Font> fonts;  // index = handle; 0 is the default font
+    std::list<Cached> cache;  // most recently used first
+    std::unordered_map<std::string, std::list<Cached>::iterator> index;
+    std::deque<std::string> console;
+    bool consoleLineEnded = false;
+    int rasterised = 0;
+};

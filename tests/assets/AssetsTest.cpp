@@ -1,0 +1,383 @@
+// The generated pictures, sounds, music and conversation script under build/dat: sizes the
+// game's drawing relies on, audible sounds of the right length, seamless music loops, a
+// script the game's own reader accepts, and a generator that gives the same bytes every run.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+extern const unsigned char kWindowIconPng[];
+extern const unsigned long kWindowIconPngSize;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+// A picture converted to RGBA bytes, freed on leaving the scope.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        if (raw) {
+            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    explicit Picture(SDL_Surface* raw) {
+        if (raw) {
+            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(s_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool ok() const { return s_ != nullptr; }
+    int w() const { return s_ ? s_->w : 0; }
+    int h() const { return s_ ? s_->h : 0; }
+    Rgba at(int x, int y) const {
+        const auto* p = static_cast<const unsigned char*>(s_->pixels) + y * s_->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+struct Size {
+    const char* path;
+    int w, h;
+};
+
+// Sheets: columns x cell width by rows x cell height.
+const Size kPictures[] = {
+    {"dat/img/bullet/00.small.png", 8 * 16, 16},      {"dat/img/bullet/01.barrier.png", 8 * 28, 30},
+    {"dat/img/bullet/02.sparkSmall.png", 8 * 38, 38}, {"dat/img/bullet/03.kome.png", 8 * 18, 31},
+    {"dat/img/bullet/04.umaibo.png", 8 * 64, 64},     {"dat/img/bullet/05.sparkBig.png", 8 * 76, 76},
+    {"dat/img/bullet/06.kodama.png", 8 * 32, 32},     {"dat/img/bullet/07.yosei.png", 8 * 54, 54},
+    {"dat/img/bullet/08.ring.png", 8 * 36, 36},       {"dat/img/bullet/09.ame.png", 8 * 30, 57},
+    {"dat/img/bullet/10.tama.png", 8 * 62, 62},       {"dat/img/bullet/11.odama.png", 8 * 108, 108},
+    {"dat/img/bullet/12.laser.png", 8 * 12, 240},     {"dat/img/bullet/13.ofuda.png", 4 * 30, 2 * 49},
+    {"dat/img/bullet/14.star.png", 8 * 34, 34},       {"dat/img/bullet/15.rain.png", 8 * 20, 34},
+    {"dat/img/bullet/16.rainbow.png", 8 * 20, 20},    {"dat/img/bullet/17.bkumaibo.png", 8 * 28, 40},
+    {"dat/img/bullet/18.tubu.png", 9 * 12, 18},
+    {"dat/img/bullet/laserBody0.png", 2 * 60, 920},   {"dat/img/bullet/laserBody1.png", 2 * 60, 920},
+    {"dat/img/bullet/laserBody2.png", 8 * 12, 240},   {"dat/img/bullet/laserRoot0.png", 2 * 60, 60},
+    {"dat/img/bullet/laserRoot1.png", 2 * 10, 10},    {"dat/img/bullet/laserRoot2.png", 2 * 60, 60},
+    // The season pictures are both the still shown at the field's centre (left edge at -14)
+    // and the strip tiles placed at -14 and 686: 700 wide, so the two line up exactly.
+    {"dat/img/back/normal/spring.png", 700, 720},     {"dat/img/back/normal/summer.png", 700, 720},
+    {"dat/img/back/normal/autumn.png", 700, 720},     {"dat/img/back/normal/winter.png", 700, 720},
+    {"dat/img/back/normal/katakana.png", 672, 720},   {"dat/img/back/normal/shiki.png", 672, 720},
+    {"dat/img/back/01spell/00.png", 672, 879},        {"dat/img/back/01spell/01.png", 672, 879},
+    {"dat/img/back/menu/katakana.png", 960, 720},     {"dat/img/back/menu/narabi.png", 960, 720},
+    {"dat/img/board/20.png", 288, 720},
+    {"dat/img/back/texture/sakura.png", 500, 500},    {"dat/img/back/texture/taiyo.png", 500, 500},
+    {"dat/img/back/texture/kaede.png", 500, 500},     {"dat/img/back/texture/yuki.png", 500, 500},
+    {"dat/img/back/image0.png", 480, 480},            {"dat/img/back/image1.png", 480, 480},
+    {"dat/img/back/clear.png", 320, 120},
+    {"dat/img/char/enex.png", 20, 20},                {"dat/img/char/atari.png", 20, 20},
+    {"dat/img/char/shibuki/think.png", 40, 52},       {"dat/img/char/shibuki/big1.png", 480, 560},
+    {"dat/img/char/velquin.png", 18, 18},             {"dat/img/char/bl_00.png", 12, 24},
+    {"dat/img/char/bl_01.png", 12, 24},               {"dat/img/char/bom.png", 256, 512},
+    {"dat/img/char/minmin/shunmin0.png", 80, 96},     {"dat/img/char/minmin/kamin0.png", 80, 96},
+    {"dat/img/char/minmin/akikaze0.png", 80, 96},     {"dat/img/char/minmin/toumin0.png", 80, 96},
+    {"dat/img/char/minmin/tomei.png", 80, 96},        {"dat/img/char/shikigami/sun.png", 56, 56},
+    {"dat/img/char/face/shibuki.png", 440, 520},      {"dat/img/char/face/shunmin.png", 440, 520},
+    {"dat/img/char/face/kamin.png", 440, 520},        {"dat/img/char/face/akikaze.png", 440, 520},
+    {"dat/img/char/face/toumin.png", 440, 520},
+};
+
+TEST(AssetPictures, EveryPictureLoadsAtTheSizeItsDrawingNeeds) {
+    for (const Size& s : kPictures) {
+        Picture p(s.path);
+        ASSERT_TRUE(p.ok()) << s.path << ": " << IMG_GetError();
+        EXPECT_EQ(p.w(), s.w) << s.path;
+        EXPECT_EQ(p.h(), s.h) << s.path;
+    }
+}
+
+struct Sheet {
+    const char* path;
+    int columns, rows, w, h;
+};
+
+const Sheet kBulletSheets[] = {
+    {"00.small", 8, 1, 16, 16},  {"01.barrier", 8, 1, 28, 30}, {"02.sparkSmall", 8, 1, 38, 38},
+    {"03.kome", 8, 1, 18, 31},   {"04.umaibo", 8, 1, 64, 64},  {"05.sparkBig", 8, 1, 76, 76},
+    {"06.kodama", 8, 1, 32, 32}, {"07.yosei", 8, 1, 54, 54},   {"08.ring", 8, 1, 36, 36},
+    {"09.ame", 8, 1, 30, 57},    {"10.tama", 8, 1, 62, 62},    {"11.odama", 8, 1, 108, 108},
+    {"12.laser", 8, 1, 12, 240}, {"13.ofuda", 4, 2, 30, 49},   {"14.star", 8, 1, 34, 34},
+    {"15.rain", 8, 1, 20, 34},   {"16.rainbow", 8, 1, 20, 20}, {"17.bkumaibo", 8, 1, 28, 40},
+    {"18.tubu", 9, 1, 12, 18},
+};
+
+// Bullets turn about their cell's centre: each sprite must sit centred across its cell and
+// fade out before the cell's edge, or turning bullets would show cut-off edges.
+TEST(AssetPictures, BulletSpritesAreCentredAndStayInsideTheirCells) {
+    for (const Sheet& s : kBulletSheets) {
+        Picture p(std::string("dat/img/bullet/") + s.path + ".png");
+        ASSERT_TRUE(p.ok()) << s.path;
+        for (int cell = 0; cell < s.columns * s.rows; ++cell) {
+            const int x0 = (cell % s.columns) * s.w, y0 = (cell / s.columns) * s.h;
+            double mass = 0, mx = 0;
+            int edge = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    int a = p.at(x0 + x, y0 + y).a;
+                    mass += a;
+                    mx += a * (x + 0.5);
+                    if (x == 0 || y == 0 || x == s.w - 1 || y == s.h - 1) edge = std::max(edge, a);
+                }
+            ASSERT_GT(mass, 0) << s.path << " cell " << cell << " is empty";
+            EXPECT_NEAR(mx / mass, s.w / 2.0, 0.6) << s.path << " cell " << cell;
+            EXPECT_LT(edge, 96) << s.path << " cell " << cell << " touches its edge";
+        }
+    }
+}
+
+// Every sheet has its colours in the same order, so an attack's colour index means the same
+// colour whatever the bullet kind.
+TEST(AssetPictures, BulletColoursFollowOneOrderOnEverySheet) {
+    const Rgba palette[8] = {{255, 42, 60}, {255, 140, 26}, {255, 217, 26}, {62, 224, 58},
+                             {34, 220, 234}, {58, 100, 255}, {164, 72, 255}, {255, 79, 196}};
+    for (const Sheet& s : kBulletSheets) {
+        Picture p(std::string("dat/img/bullet/") + s.path + ".png");
+        for (int cell = 0; cell < 8; ++cell) {
+            const int x0 = (cell % s.columns) * s.w, y0 = (cell / s.columns) * s.h;
+            double r = 0, g = 0, b = 0, n = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    Rgba c = p.at(x0 + x, y0 + y);
+                    int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+                    if (c.a < 200 || hi - lo < 90) continue;  // the white core and soft halo say nothing
+                    r += c.r, g += c.g, b += c.b, n += 1;
+                }
+            ASSERT_GT(n, 0) << s.path << " cell " << cell << " has no coloured rim";
+            int best = -1;
+            double bestD = 1e9;
+            for (int k = 0; k < 8; ++k) {
+                double d = std::pow(r / n - palette[k].r, 2) + std::pow(g / n - palette[k].g, 2) + std::pow(b / n - palette[k].b, 2);
+                if (d < bestD) bestD = d, best = k;
+            }
+            EXPECT_EQ(best, cell) << s.path << " cell " << cell;
+        }
+    }
+}
+
+double RowDifference(const Picture& a, int ya, const Picture& b, int yb) {
+    double sum = 0;
+    for (int x = 0; x < a.w(); ++x) {
+        Rgba p = a.at(x, ya), q = b.at(x, yb);
+        sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+    }
+    return sum / (3.0 * a.w());
+}
+
+// The spell background stacks 00, 01, 00, 01 down the field: both joins must be invisible,
+// no rougher than two neighbouring rows inside a tile.
+TEST(AssetPictures, SpellTilesJoinSeamlesslyWhenStacked) {
+    Picture top("dat/img/back/01spell/00.png"), bottom("dat/img/back/01spell/01.png");
+    ASSERT_TRUE(top.ok() && bottom.ok());
+    double inside = 0;
+    for (int y = 100; y < 110; ++y) inside = std::max(inside, RowDifference(top, y, top, y + 1));
+    EXPECT_LE(RowDifference(top, 878, bottom, 0), inside + 1.0);
+    EXPECT_LE(RowDifference(bottom, 878, top, 0), inside + 1.0);
+}
+
+// The board's texts (white with a black edge) sit at y 150 to 380 from x 722: that band must
+// stay dark and plain.
+TEST(AssetPictures, SideBoardLeavesItsTextBandDark) {
+    Picture board("dat/img/board/20.png");
+    ASSERT_TRUE(board.ok());
+    for (int y = 140; y < 400; y += 2)
+        for (int x = 40; x < 280; x += 2) {
+            Rgba c = board.at(x, y);
+            ASSERT_LT(c.r + c.g + c.b, 3 * 80) << "at " << x << "," << y;
+        }
+}
+
+TEST(AssetPictures, WindowIconIsA256SquarePng) {
+    Picture icon(IMG_Load_RW(SDL_RWFromConstMem(kWindowIconPng, static_cast<int>(kWindowIconPngSize)), 1));
+    ASSERT_TRUE(icon.ok());
+    EXPECT_EQ(icon.w(), 256);
+    EXPECT_EQ(icon.h(), 256);
+}
+
+// ---- sounds and music ----
+
+class AssetAudio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed to decode
+        SDL_Init(SDL_INIT_AUDIO);
+        opened_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        Mix_Init(MIX_INIT_MP3);
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        SDL_Quit();
+    }
+    // Decoded stereo frames of a file, as the mixer will play them.
+    static std::vector<int16_t> Decode(const std::string& path) {
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c) return {};
+        std::vector<int16_t> out(c->alen / 2);
+        std::memcpy(out.data(), c->abuf, out.size() * 2);
+        Mix_FreeChunk(c);
+        return out;
+    }
+    static bool opened_;
+};
+bool AssetAudio::opened_ = false;
+
+double RmsDb(const std::vector<int16_t>& s) {
+    double sum = 0;
+    for (int16_t v : s) sum += double(v) * v;
+    return 20 * std::log10(std::sqrt(sum / s.size()) / 32768.0);
+}
+
+struct Sound {
+    const char* path;
+    double seconds;
+    int volume;  // as the game sets it
+};
+
+const Sound kSounds[] = {
+    {"dat/se/decition.wav", 0.16, 100},   {"dat/se/cancel.wav", 0.16, 100},      {"dat/se/cshot.wav", 0.07, 100},
+    {"dat/se/char_death.wav", 1.1, 200},  {"dat/se/maspa.mp3", 2.6, 200},        {"dat/se/enemy_shot1.wav", 0.12, 100},
+    {"dat/se/enemy_shot2.wav", 0.25, 100}, {"dat/se/hit.wav", 0.05, 50},         {"dat/se/final_hit.wav", 0.07, 100},
+    {"dat/se/endtime.wav", 0.18, 200},    {"dat/se/lazer.wav", 0.8, 100},        {"dat/se/boss_death.wav", 2.4, 200},
+};
+
+// Each sound decodes to its length, and at the volume the game gives it lands in one band of
+// loudness: none drowns the others, none is lost. The shot, twenty times a second, stays soft.
+TEST_F(AssetAudio, SoundsDecodeToTheirLengthAndABalancedLevel) {
+    ASSERT_TRUE(opened_) << Mix_GetError();
+    for (const Sound& s : kSounds) {
+        std::vector<int16_t> pcm = Decode(s.path);
+        ASSERT_FALSE(pcm.empty()) << s.path << ": " << Mix_GetError();
+        EXPECT_NEAR(pcm.size() / 2 / 44100.0, s.seconds, 0.01) << s.path;
+        double heard = RmsDb(pcm) + 20 * std::log10(s.volume / 255.0);
+        EXPECT_GT(heard, -36) << s.path;
+        EXPECT_LT(heard, -14) << s.path;
+        if (std::string(s.path) == "dat/se/cshot.wav") {
+            EXPECT_LT(heard, -30);
+        }
+    }
+}
+
+// The tunes loop: whole bars, every sample of them back after decoding (no encoder delay or
+// padding), and the last sample runs into the first without a jump.
+TEST_F(AssetAudio, MusicLoopsSeamlesslyAndLastsOverAMinute) {
+    ASSERT_TRUE(opened_) << Mix_GetError();
+    const struct {
+        const char* path;
+        size_t frames;
+    } tunes[] = {{"dat/music/0_0.mp3", 24 * 16 * 8064}, {"dat/music/1_0.mp3", 40 * 16 * 4608}};
+    for (const auto& t : tunes) {
+        std::vector<int16_t> pcm = Decode(t.path);
+        ASSERT_FALSE(pcm.empty()) << t.path << ": " << Mix_GetError();
+        EXPECT_EQ(pcm.size() / 2, t.frames) << t.path;
+        EXPECT_GE(pcm.size() / 2, 60u * 44100u) << t.path;
+        EXPECT_GT(RmsDb(pcm), -24) << t.path;
+        // Sample-to-sample steps inside the tune bound the step across the seam.
+        int largest = 0;
+        for (size_t i = 2; i < pcm.size(); ++i) largest = std::max(largest, std::abs(pcm[i] - pcm[i - 2]));
+        for (int ch = 0; ch < 2; ++ch) {
+            int seam = std::abs(pcm[ch] - pcm[pcm.size() - 2 + ch]);
+            EXPECT_LE(seam, largest / 2) << t.path << " channel " << ch;
+        }
+    }
+}
+
+// ---- the conversation ----
+
+std::string ToUtf8(const std::string& cp932) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string in = cp932, out(in.size() * 3 + 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t inLeft = in.size(), outLeft = out.size();
+    size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return "<invalid>";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(AssetScript, ConversationReadsWithTheGamesReaderAndEndsOnANegativeRecord) {
+    int32_t file = OpenDataFile("dat/text/minmin.txt", 0);
+    ASSERT_NE(file, 0);
+    int records = 0, left = 0, right = 0, mode = 0, face = 0;
+    for (;;) {
+        char text[100] = {};
+        mode = 99;
+        face = 99;
+        ASSERT_EQ(ScanDataFile(file, "%d,%d,", &mode, &face), 2) << "record " << records;
+        ReadDataLine(text, 99, file);
+        if (mode < 0) break;
+        ++records;
+        ASSERT_LE(records, 40) << "no end record";
+        EXPECT_TRUE(mode == 1 || mode == 2 || mode == 3) << "record " << records << " mode " << mode;
+        EXPECT_GE(face, 0);
+        EXPECT_LE(face, 4);
+        left += mode == 2;
+        right += mode == 1;
+        std::string t(text);
+        EXPECT_FALSE(t.empty()) << "record " << records;
+        // Drawn at x 50 in a 24-pixel font, a line must end before the board at x 672.
+        EXPECT_LE(t.size(), 50u) << ToUtf8(t);
+        EXPECT_NE(ToUtf8(t), "<invalid>") << "record " << records << " is not Shift-JIS";
+    }
+    CloseDataFile(file);
+    EXPECT_GE(records, 10);
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+}
+
+// ---- the generator ----
+
+std::vector<char> Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(AssetGenerator, RunningItAgainGivesTheSameBytes) {
+    const fs::path fresh = fs::temp_directory_path() / ("assetgen-test-" + std::to_string(::getpid()));
+    fs::remove_all(fresh);
+    const std::string command = std::string("\"") + ASSETGEN_PATH + "\" \"" + (fresh / "dat").string() + "\" \"" +
+                                (fresh / "sheet.png").string() + "\" \"" + (fresh / "icon.cpp").string() + "\" 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path built = fs::path(ASSET_BUILD_DIR);
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(built / "dat")) {
+        if (!e.is_regular_file()) continue;
+        fs::path rel = fs::relative(e.path(), built / "dat");
+        EXPECT_TRUE(Slurp(e.path()) == Slurp(fresh / "dat" / rel)) << rel;
+        ++files;
+    }
+    EXPECT_TRUE(Slurp(built / "dat-contact-sheet.png") == Slurp(fresh / "sheet.png"));
+    EXPECT_TRUE(Slurp(built / "generated/WindowIcon.cpp") == Slurp(fresh / "icon.cpp"));
+    EXPECT_GT(files, 70);
+    fs::remove_all(fresh);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The headless runner runs the real game loop: by frame 200 the frame rate "60.0fps" is drawn
+# at the top-left and nothing else; at frame 100 (before the first measurement) nothing is
+# drawn; the same run twice gives the same picture; bad usage and a malformed input file end
+# with status 2, naming the line.
+set -euo pipefail
+BUILD_DIR=${BUILD_DIR:-$PWD}
+SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+runner="$BUILD_DIR/kiritou-headless"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# shellcheck disable=SC2046
+cc -O1 -o "$tmp/png-probe" "$SOURCE_DIR/tests/e2e/png-probe.c" $(pkg-config --cflags --libs sdl2 SDL2_image)
+lit() { "$tmp/png-probe" "$@"; }
+
+# --- the frame-rate text ------------------------------------------------------------------
+"$runner" --frames 200 --seed 7 --screenshot 100:"$tmp/f100.png" --screenshot 200:"$tmp/f200.png" \
+  2>"$tmp/err" || fail "runner exited with $? ($(cat "$tmp/err"))"
+[[ $(lit "$tmp/f200.png") == "size 960 720" ]] || fail "screenshot is $(lit "$tmp/f200.png")"
+[[ $(lit "$tmp/f100.png" 0 0 960 720) == 0 ]] || fail "frame 100 is not all black (no rate yet)"
+corner=$(lit "$tmp/f200.png" 0 0 64 18)
+(( corner > 60 )) || fail "frame 200: only $corner lit pixels where 60.0fps should be"
+# Seven characters of a 16-pixel font end well before x 64 and y 18; nothing else is drawn.
+[[ $(lit "$tmp/f200.png" 64 0 896 720) == 0 ]] || fail "frame 200: lit pixels right of the rate"
+[[ $(lit "$tmp/f200.png" 0 18 64 702) == 0 ]] || fail "frame 200: lit pixels below the rate"
+# Every character cell of "60.0fps" (8 pixels wide) has ink.
+for cell in 0 1 2 3 4 5 6; do
+  (( $(lit "$tmp/f200.png" $((cell * 8)) 0 8 18) > 0 )) || fail "character $cell of 60.0fps is blank"
+done
+
+# Same seed and input, same pixels; --dat moves into the folder and paths stay the caller's.
+mkdir "$tmp/elsewhere"
+(cd "$tmp" && "$runner" --frames 200 --seed 7 --dat "$tmp/elsewhere" --screenshot 200:again.png) \
+  || fail "second run failed"
+cmp -s "$tmp/f200.png" "$tmp/again.png" || fail "two identical runs drew different frames"
+
+# --- input files --------------------------------------------------------------------------
+cat >"$tmp/good.txt" <<'INPUT'
+# hold Z through the first second, tap Escape, press pad button 2
+1-60 z
+61 esc        # one frame
+70-72 left up pad:5
+INPUT
+"$runner" --frames 80 --input "$tmp/good.txt" 2>"$tmp/err" || fail "well-formed input rejected: $(cat "$tmp/err")"
+
+printf '1-10 z\n\n12-11 x\n' >"$tmp/backwards.txt"
+printf '1 z\n# fine\n5 jump\n' >"$tmp/unknown.txt"
+printf '1 z\nz 5\n' >"$tmp/nonumber.txt"
+for case in backwards:3 unknown:3 nonumber:2; do
+  file="$tmp/${case%%:*}.txt" line=${case##*:}
+  set +e
+  "$runner" --frames 10 --input "$file" 2>"$tmp/err"
+  status=$?
+  set -e
+  [[ $status == 2 ]] || fail "${case%%:*}: exit status $status, want 2"
+  grep -q "${file##*/}:$line:" "$tmp/err" || fail "${case%%:*}: message does not name line $line: $(cat "$tmp/err")"
+done
+
+# --- bad usage ----------------------------------------------------------------------------
+for args in "" "--frames" "--frames 0" "--frames ten" "--frames 5 --bogus" "--frames 5 --screenshot 5" \
+            "--frames 5 --seed -1" "--frames 5 --input $tmp/missing.txt"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$runner" $args >/dev/null 2>&1
+  status=$?
+  set -e
+  [[ $status == 2 ]] || fail "'$args': exit status $status, want 2"
+done
+echo "headless runner: ok"

@@ -1,0 +1,132 @@
+// The game's two Windows faces resolve to installed fonts with Japanese glyphs, of the same
+// kind (Meiryo proportional, MS Gothic fixed-width), and text is drawn once per content.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "platform.h"
+#include "sdl/Backend.h"
+#include "sdl/FontResolver.h"
+
+namespace {
+
+// Face names as the game passes them, in Shift-JIS.
+constexpr char kMeiryo[] = "\x83\x81\x83\x43\x83\x8a\x83\x49";            // メイリオ
+constexpr char kMsGothic[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+
+bool FileHasGlyphs(const std::string& file, std::initializer_list<FcChar32> codePoints) {
+    int faces = 0;
+    FcPattern* font = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &faces);
+    if (!font) return false;
+    FcCharSet* charset = nullptr;
+    bool all = FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch;
+    for (FcChar32 c : codePoints) all = all && FcCharSetHasChar(charset, c);
+    FcPatternDestroy(font);
+    return all;
+}
+
+// Advance of 'i' and of 'W' at 16 pixels.
+std::pair<int, int> Advances(const std::string& file) {
+    if (!TTF_WasInit()) TTF_Init();
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+    int narrow = -1, wide = -1;
+    if (font) {
+        TTF_GlyphMetrics(font, 'i', nullptr, nullptr, nullptr, nullptr, &narrow);
+        TTF_GlyphMetrics(font, 'W', nullptr, nullptr, nullptr, nullptr, &wide);
+        TTF_CloseFont(font);
+    }
+    return {narrow, wide};
+}
+
+TEST(FontResolver, BothFacesResolveToFontsWithJapaneseGlyphsOfTheirKind) {
+    std::string meiryo = FontResolver::Resolve("メイリオ");
+    std::string gothic = FontResolver::Resolve("ＭＳ ゴシック");
+    ASSERT_FALSE(meiryo.empty());
+    ASSERT_FALSE(gothic.empty());
+    // あ, ア, 漢, 綺, 譚 (the title's rarest kanji)
+    EXPECT_TRUE(FileHasGlyphs(meiryo, {0x3042, 0x30A2, 0x6F22, 0x7DBA, 0x8B5A})) << meiryo;
+    EXPECT_TRUE(FileHasGlyphs(gothic, {0x3042, 0x30A2, 0x6F22, 0x7DBA, 0x8B5A})) << gothic;
+    auto [meiryoI, meiryoW] = Advances(meiryo);
+    auto [gothicI, gothicW] = Advances(gothic);
+    EXPECT_LT(meiryoI, meiryoW) << "Meiryo's stand-in should be proportional: " << meiryo;
+    EXPECT_EQ(gothicI, gothicW) << "MS Gothic's stand-in should be fixed-width: " << gothic;
+}
+
+TEST(FontResolver, AnUnknownFaceStillGetsJapaneseGlyphs) {
+    std::string file = FontResolver::Resolve("No Such Face");
+    ASSERT_FALSE(file.empty());
+    EXPECT_TRUE(FileHasGlyphs(file, {0x3042, 0x6F22}));
+}
+
+class TextDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform_hooks::SetHeadless(true);
+        ASSERT_EQ(PlatformInit(), 0) << PlatformLastError();
+    }
+    void TearDown() override { PlatformEnd(); }
+
+    // Counts pixels of the back buffer in the rectangle matching a predicate on 0xRRGGBB.
+    template <typename Pred>
+    int Count(int x0, int y0, int w, int h, Pred pred) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += pred(Sdl().canvas.PixelAt(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(TextDrawing, EdgedFontDrawsTheOutlineUnderTheText) {
+    int32_t font = CreateTextFont(kMeiryo, 24, 5, 3, -1, -1, 0, -1);
+    ASSERT_GE(font, 0);
+    DrawTextWithFont(100, 100, "\x8a\xbf", MakeColor(255, 255, 255), font, MakeColor(255, 0, 0), 0);  // 漢
+    auto white = [](uint32_t p) { return p == 0xFFFFFF; };
+    auto red = [](uint32_t p) { return p == 0xFF0000; };
+    EXPECT_GT(Count(100, 100, 40, 40, white), 20);
+    EXPECT_GT(Count(100, 100, 40, 40, red), 20);
+    EXPECT_EQ(Count(0, 0, 960, 100, [](uint32_t p) { return p != 0; }), 0);  // nothing above y 100
+    EXPECT_EQ(Count(0, 100, 100, 40, [](uint32_t p) { return p != 0; }), 0);  // nothing left of x 100
+}
+
+TEST_F(TextDrawing, TheSameTextIsRasterisedOnce) {
+    int32_t font = CreateTextFont(kMsGothic, 16, 5, 3, -1, -1, 0, -1);
+    ASSERT_GE(font, 0);
+    int before = Sdl().text.Rasterised();
+    for (int frame = 0; frame < 3; ++frame) {
+        DrawTextWithFont(0, 0, "Hard", MakeColor(255, 255, 255), font, 0, 0);
+        DrawTextFormattedDefaultFont(0, 0, MakeColor(255, 255, 255), "%04.1ffps", 60.0);
+    }
+    EXPECT_EQ(Sdl().text.Rasterised() - before, 2);
+    DrawTextWithFont(0, 0, "Hard", MakeColor(255, 0, 0), font, 0, 0);  // another colour is another text
+    EXPECT_EQ(Sdl().text.Rasterised() - before, 3);
+}
+
+TEST_F(TextDrawing, WidthCountsTheGivenBytesInTheDefaultFont) {
+    int one = TextWidthDefaultFont("A", 1, 0);
+    EXPECT_EQ(one, 8);  // a 16-pixel gothic: half-width characters are 8 pixels
+    EXPECT_EQ(TextWidthDefaultFont("ABCD", 2, 0), 2 * one);
+    EXPECT_EQ(TextWidthDefaultFont("\x8a\xbf\x8e\x9a", 4, 0), 4 * one);  // 漢字: two full-width characters
+    EXPECT_EQ(TextWidthDefaultFont("AB", 0, 0), 0);
+}
+
+TEST_F(TextDrawing, FailedFontsDrawNothing) {
+    DrawTextWithFont(10, 10, "abc", MakeColor(255, 255, 255), -1, 0, 0);
+    DrawTextWithFont(10, 10, "abc", MakeColor(255, 255, 255), 12345, 0, 0);
+    DrawTextFormatted(10, 10, MakeColor(255, 255, 255), -1, "%d", 5);
+    EXPECT_EQ(Count(0, 0, 960, 720, [](uint32_t p) { return p != 0; }), 0);
+}
+
+TEST_F(TextDrawing, TheConsoleKeepsTheLastLines) {
+    PrintOnScreen("a");
+    PrintOnScreen("b\n");
+    PrintOnScreen("c");
+    ASSERT_EQ(Sdl().text.ConsoleLines().size(), 2u);
+    EXPECT_EQ(Sdl().text.ConsoleLines()[0], "ab");
+    EXPECT_EQ(Sdl().text.ConsoleLines()[1], "c");
+    for (int i = 0; i < 100; ++i) PrintOnScreen("\nline %d", i);
+    EXPECT_EQ(Sdl().text.ConsoleLines().size(), TextRenderer::kConsoleLines);
+    EXPECT_EQ(Sdl().text.ConsoleLines().back(), "line 99");
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The platform around the drawing: clock, random numbers, sounds, input, start-up failure,
+// and the window's letterbox.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "sdl/Backend.h"
+
+namespace {
+
+// A short silent 16-bit mono WAV file.
+std::string MakeWav(const std::string& name) {
+    const int samples = 4410;
+    std::vector<unsigned char> wav;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255); };
+    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back((v >> (8 * i)) & 255); };
+    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF"), put32(36 + samples * 2), tag("WAVE");
+    tag("fmt "), put32(16), put16(1), put16(1), put32(44100), put32(88200), put16(2), put16(16);
+    tag("data"), put32(samples * 2);
+    wav.resize(wav.size() + samples * 2, 0);
+    std::string path = ::testing::TempDir() + "kiritou_platform_" + name + ".wav";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(wav.data(), 1, wav.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform_hooks::SetHeadless(true);
+        ASSERT_EQ(PlatformInit(), 0) << PlatformLastError();
+    }
+    void TearDown() override {
+        PlatformEnd();
+        platform_hooks::SetRandomObserver(nullptr, nullptr);
+        platform_hooks::SetSoundObserver(nullptr, nullptr);
+        platform_hooks::SetInjectedInput(nullptr, 0);
+    }
+};
+
+TEST_F(Headless, TheClockAdvancesASixtiethOfASecondPerPresentedFrame) {
+    EXPECT_EQ(NowMilliseconds(), 0);
+    SleepMilliseconds(500);  // returns at once and moves nothing
+    EXPECT_EQ(NowMilliseconds(), 0);
+    const int32_t want[] = {16, 33, 50};
+    for (int32_t ms : want) {
+        ASSERT_EQ(PresentFrame(), 0);
+        EXPECT_EQ(NowMilliseconds(), ms);
+    }
+    for (int i = 3; i < 120; ++i) PresentFrame();
+    EXPECT_EQ(NowMilliseconds(), 2000);
+}
+
+TEST_F(Headless, ASeedReplaysTheSameNumbersAndTheObserverSeesEach) {
+    struct Seen {
+        std::vector<std::pair<int, int>> draws;
+    } seen;
+    platform_hooks::SetRandomObserver(
+        [](int max, int value, void* context) { static_cast<Seen*>(context)->draws.push_back({max, value}); }, &seen);
+    platform_hooks::SetRandomSeed(1234);
+    uint64_t reference = platform_detail::SeedState(1234);
+    for (int max : {5, 100, 0, 359}) {
+        int value = RandomUpTo(max);
+        EXPECT_EQ(value, platform_detail::UniformUpTo(reference, max));
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, max);
+    }
+    ASSERT_EQ(seen.draws.size(), 4u);
+    EXPECT_EQ(seen.draws[1].first, 100);
+}
+
+TEST_F(Headless, SilentSoundsStillCheckTheirFilesAndReportPlays) {
+    std::vector<std::string> started;
+    platform_hooks::SetSoundObserver(
+        [](const char* path, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(path); },
+        &started);
+    std::string path = MakeWav("silent");
+    int32_t sound = LoadSoundFile(path.c_str(), 3, -1);
+    ASSERT_GE(sound, 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSoundFile("./dat/se/no-such-sound.wav", 3, -1), -1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("./dat/se/no-such-sound.wav"), std::string::npos);
+    SetSoundVolume(100, sound);
+    PlaySoundHandle(sound, kPlayOnce, 1);
+    PlaySoundHandle(-1, kPlayOnce, 1);
+    PlaySoundHandle(999, kPlayLoop, 1);
+    StopSoundHandle(sound);
+    StopSoundHandle(-1);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], path);
+    EXPECT_EQ(Sdl().sounds.Volume(sound), 100);
+}
+
+TEST_F(Headless, InjectedInputReplacesKeyboardAndPad) {
+    char keys[256] = {};
+    keys[44] = 1;
+    platform_hooks::SetInjectedInput(keys, 1 << 5);
+    char read[256];
+    GetAllKeyStates(read);
+    EXPECT_EQ(read[44], 1);
+    EXPECT_EQ(read[45], 0);
+    EXPECT_EQ(GetPadButtons(1), 1 << 5);
+    platform_hooks::SetInjectedInput(nullptr, 0);
+    GetAllKeyStates(read);
+    EXPECT_EQ(read[44], 0);
+    EXPECT_EQ(GetPadButtons(1), 0);  // no joypad in a headless run
+}
+
+TEST(KeyTable, EveryKeyTheGameReadsHasItsDirectInputCode) {
+    const std::pair<SDL_Scancode, int> keys[] = {
+        {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_LSHIFT, 42},
+        {SDL_SCANCODE_Z, 44},     {SDL_SCANCODE_X, 45},      {SDL_SCANCODE_UP, 200},   {SDL_SCANCODE_LEFT, 203},
+        {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_A, 30},     {SDL_SCANCODE_1, 2},
+        {SDL_SCANCODE_0, 11},     {SDL_SCANCODE_F1, 59},     {SDL_SCANCODE_F12, 88},   {SDL_SCANCODE_SPACE, 57},
+    };
+    for (auto [scancode, code] : keys) EXPECT_EQ(InputReader::KeyCodeOf(scancode), code) << SDL_GetScancodeName(scancode);
+    EXPECT_EQ(InputReader::KeyCodeOf(SDL_SCANCODE_AUDIOPLAY), 0);
+}
+
+TEST(StartUp, AFailedStartSaysWhy) {
+    platform_hooks::SetHeadless(false);
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_NE(PlatformInit(), 0);
+    EXPECT_NE(std::string(PlatformLastError()), "");
+    EXPECT_EQ(PlatformEnd(), 0);
+    if (before) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+// A real window on the offscreen video driver, with the dummy audio device.
+class Windowed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        platform_hooks::SetHeadless(false);
+        SetWindowTitle("\x96\xb6\x93\x94\xe3Y\xe6\x9d");  // 霧灯綺譚
+        ASSERT_EQ(PlatformInit(), 0) << PlatformLastError();
+    }
+    void TearDown() override { PlatformEnd(); }
+
+    // The colour at a point of the window as last presented.
+    static uint32_t WindowPixel(int x, int y) {
+        SDL_Rect r{x, y, 1, 1};
+        uint32_t pixel = 0;
+        SDL_RenderReadPixels(Sdl().renderer, &r, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+        return pixel & 0xFFFFFF;
+    }
+};
+
+TEST_F(Windowed, TheWindowIsTitledAndSized) {
+    EXPECT_STREQ(SDL_GetWindowTitle(Sdl().window), "霧灯綺譚");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Sdl().window, &w, &h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 720);
+    EXPECT_TRUE(SDL_GetWindowFlags(Sdl().window) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST_F(Windowed, AWiderWindowLetterboxesThePictureAndChangesNoCoordinate) {
+    SDL_SetWindowSize(Sdl().window, 1280, 720);
+    PumpMessages();
+    DrawRectangle(0, 0, 10, 10, 0xFFFFFF, 1);
+    ASSERT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(Sdl().canvas.Width(), 960);
+    EXPECT_EQ(Sdl().canvas.PixelAt(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(WindowPixel(5, 5), 0u);               // the black bar left of the picture
+    EXPECT_EQ(WindowPixel(160 + 5, 5), 0xFFFFFFu);  // the picture starts 160 pixels in
+    EXPECT_EQ(WindowPixel(160 + 15, 5), 0u);
+}
+
+TEST_F(Windowed, SoundsPlayAtMostThreeAtOnceAndStopTogether) {
+    if (!Sdl().sounds.Audible()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    int32_t sound = LoadSoundFile(MakeWav("overlap").c_str(), 3, -1);
+    int32_t other = LoadSoundFile(MakeWav("other").c_str(), 3, -1);
+    for (int i = 0; i < 4; ++i) PlaySoundHandle(sound, kPlayLoop, 1);
+    PlaySoundHandle(other, kPlayOnce, 1);
+    EXPECT_EQ(Mix_Playing(-1), 4);
+    StopSoundHandle(sound);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(Windowed, TheCloseRequestEndsTheLoop) {
+    EXPECT_EQ(PumpMessages(), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_NE(PumpMessages(), 0);
+    EXPECT_NE(PumpMessages(), 0);
+}
+
+}  // namespace

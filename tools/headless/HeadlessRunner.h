@@ -1,0 +1,24 @@
+// Runs the real game loop with injected input, taking screenshots after chosen frames.
+#pragma once
+
+#include "InputScript.h"
+#include "Options.h"
+
+class HeadlessRunner {
+public:
+    HeadlessRunner(const Options& options, const InputScript& script);
+    // The program's exit status: 0 when the frames ran or the game ended by itself.
+    int Run();
+
+private:
+    static void BeforeUpdate(int frame, void* self);
+    static bool AfterUpdate(int frame, class Game& game, bool keepGoing, void* self);
+
+    const Options& options;
+    const InputScript& script;
+    char keys[256] = {};
+    int padBits = 0;
+    int lastFrame = 0;
+    bool endedByItself = false;
+    bool screenshotFailed = false;
+};

@@ -1,0 +1,103 @@
+#include "OptionParser.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+using Handler = bool (*)(const std::string& value, Options& options, std::string& error);
+
+struct OptionEntry {
+    const char* name;
+    bool takesValue;
+    Handler handle;
+};
+
+bool Frames(const std::string& value, Options& o, std::string& error) {
+    long long n = 0;
+    if (!ParseNumber(value, 1, 100000000, n)) return error = "--frames wants a whole number from 1", false;
+    o.frames = static_cast<int>(n);
+    return true;
+}
+
+bool Seed(const std::string& value, Options& o, std::string& error) {
+    long long n = 0;
+    if (!ParseNumber(value, 0, 4294967295LL, n)) return error = "--seed wants a whole number 0..4294967295", false;
+    o.seed = static_cast<uint32_t>(n);
+    return true;
+}
+
+bool Input(const std::string& value, Options& o, std::string&) {
+    o.inputFile = value;
+    return true;
+}
+
+bool Shot(const std::string& value, Options& o, std::string& error) {
+    size_t colon = value.find(':');
+    long long frame = 0;
+    if (colon == std::string::npos || colon + 1 >= value.size() || !ParseNumber(value.substr(0, colon), 1, 100000000, frame))
+        return error = "--screenshot wants FRAME:FILE.png, FRAME from 1", false;
+    o.screenshots.push_back(Screenshot{static_cast<int>(frame), value.substr(colon + 1)});
+    return true;
+}
+
+bool Dat(const std::string& value, Options& o, std::string&) {
+    o.datDir = value;
+    return true;
+}
+
+bool Help(const std::string&, Options& o, std::string&) {
+    o.help = true;
+    return true;
+}
+
+constexpr OptionEntry kOptions[] = {
+    {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
+    {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--help", false, Help},
+};
+
+}  // namespace
+
+bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i], value;
+        size_t equals = arg.find('=');
+        bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (inlineValue) value = arg.substr(equals + 1), arg = arg.substr(0, equals);
+        const OptionEntry* entry = nullptr;
+        for (const OptionEntry& s : kOptions)
+            if (arg == s.name) entry = &s;
+        if (!entry) return error = "unknown argument: " + arg, false;
+        if (entry->takesValue && !inlineValue) {
+            if (i + 1 >= argc) return error = arg + " wants a value", false;
+            value = argv[++i];
+        }
+        if (!entry->handle(value, options, error)) return false;
+    }
+    if (!options.help && options.frames == 0) return error = "--frames N is required", false;
+    return true;
+}
+
+const char* OptionParser::Usage() {
+    return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
+           "                        [--dat DIR]\n"
+           "Runs the game for N frames without window or sound; frames count from 1.\n"
+           "  --frames N                 frames to run\n"
+           "  --seed N                   random seed (default 1)\n"
+           "  --input FILE               keys held per frame: lines 'FIRST[-LAST] KEY...', keys\n"
+           "                             left up right down z x enter lshift lctrl esc pad:BIT\n"
+           "  --screenshot FRAME:FILE    back buffer after that frame, as PNG (repeatable)\n"
+           "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n";
+}

@@ -1,0 +1,15 @@
+// Reads the command line of kiritou-headless into Options.
+#pragma once
+
+#include <string>
+
+#include "Options.h"
+
+// Each option is one entry of a table in OptionParser.cpp: a new option is one more entry
+// and one more field of Options.
+class OptionParser {
+public:
+    // False with `error` set on bad usage.
+    static bool Parse(int argc, char** argv, Options& options, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,20 @@
+// The command line of kiritou-headless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Screenshot {
+    int frame = 0;
+    std::string path;
+};
+
+struct Options {
+    int frames = 0;
+    uint32_t seed = 1;
+    std::string inputFile;
+    std::vector<Screenshot> screenshots;
+    std::string datDir;
+    bool help = false;
+};
