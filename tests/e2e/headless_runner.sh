@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless runner runs the real game loop: by frame 200 the frame rate "60.0fps" is drawn
-# at the top-left and nothing else; at frame 100 (before the first measurement) nothing is
-# drawn; the same run twice gives the same picture; bad usage and a malformed input file end
+# at the top-left; at frame 100 (before the first measurement) it is not; without dat/ the
+# title screen draws only its texts, from y 200 down, so the band above shows the rate alone;
+# the same run twice gives the same picture; bad usage and a malformed input file end
 # with status 2, naming the line.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
@@ -17,22 +18,23 @@ cc -O1 -o "$tmp/png-probe" "$SOURCE_DIR/tests/e2e/png-probe.c" $(pkg-config --cf
 lit() { "$tmp/png-probe" "$@"; }
 
 # --- the frame-rate text ------------------------------------------------------------------
-"$runner" --frames 200 --seed 7 --screenshot 100:"$tmp/f100.png" --screenshot 200:"$tmp/f200.png" \
+mkdir "$tmp/elsewhere"
+"$runner" --frames 200 --seed 7 --dat "$tmp/elsewhere" --screenshot 100:"$tmp/f100.png" --screenshot 200:"$tmp/f200.png" \
   2>"$tmp/err" || fail "runner exited with $? ($(cat "$tmp/err"))"
 [[ $(lit "$tmp/f200.png") == "size 960 720" ]] || fail "screenshot is $(lit "$tmp/f200.png")"
-[[ $(lit "$tmp/f100.png" 0 0 960 720) == 0 ]] || fail "frame 100 is not all black (no rate yet)"
+[[ $(lit "$tmp/f100.png" 0 0 960 190) == 0 ]] || fail "frame 100: lit pixels above the title (no rate yet)"
+(( $(lit "$tmp/f100.png" 300 200 400 300) > 0 )) || fail "frame 100: no title texts"
 corner=$(lit "$tmp/f200.png" 0 0 64 18)
 (( corner > 60 )) || fail "frame 200: only $corner lit pixels where 60.0fps should be"
-# Seven characters of a 16-pixel font end well before x 64 and y 18; nothing else is drawn.
-[[ $(lit "$tmp/f200.png" 64 0 896 720) == 0 ]] || fail "frame 200: lit pixels right of the rate"
-[[ $(lit "$tmp/f200.png" 0 18 64 702) == 0 ]] || fail "frame 200: lit pixels below the rate"
+# Seven characters of a 16-pixel font end well before x 64 and y 18.
+[[ $(lit "$tmp/f200.png" 64 0 896 190) == 0 ]] || fail "frame 200: lit pixels right of the rate"
+[[ $(lit "$tmp/f200.png" 0 18 64 172) == 0 ]] || fail "frame 200: lit pixels below the rate"
 # Every character cell of "60.0fps" (8 pixels wide) has ink.
 for cell in 0 1 2 3 4 5 6; do
   (( $(lit "$tmp/f200.png" $((cell * 8)) 0 8 18) > 0 )) || fail "character $cell of 60.0fps is blank"
 done
 
 # Same seed and input, same pixels; --dat moves into the folder and paths stay the caller's.
-mkdir "$tmp/elsewhere"
 (cd "$tmp" && "$runner" --frames 200 --seed 7 --dat "$tmp/elsewhere" --screenshot 200:again.png) \
   || fail "second run failed"
 cmp -s "$tmp/f200.png" "$tmp/again.png" || fail "two identical runs drew different frames"

@@ -23,7 +23,7 @@ shots=(
   battle:170
 )
 args=(--frames 180 --seed 1 --input "$SOURCE_DIR/tests/e2e/inputs/menu-walk.txt")
-[[ -d "$BUILD_DIR/dat" ]] && args+=(--dat "$BUILD_DIR/dat")
+[[ -d "$BUILD_DIR/dat" ]] && args+=(--dat "$BUILD_DIR")
 for s in "${shots[@]}"; do args+=(--screenshot "${s#*:}:$out/${s%%:*}.png"); done
 
 "$runner" "${args[@]}" >"$out/runner.log" 2>&1 || {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on an X server (Xvfb, started here on a free display): a 960 x 720 window
-# titled 霧灯綺譚 that shows the frame rate at its top-left and nothing else; asked to close
+# titled 霧灯綺譚 that shows the frame rate at its top-left (run without dat/, the title screen
+# draws only its texts, from y 200 down, so the band above holds the rate alone); asked to close
 # like a window manager's close button does, the program ends with status 0.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
@@ -39,8 +40,9 @@ xvfb_pid=$!
 poll 15 test -s "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
 export DISPLAY=":$(head -n1 "$tmp/display")"
 
-cd "$BUILD_DIR"
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./kiritou </dev/null 2>"$tmp/game.err" &
+mkdir "$tmp/no-dat"
+cd "$tmp/no-dat"
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$BUILD_DIR/kiritou" </dev/null 2>"$tmp/game.err" &
 game_pid=$!
 
 find_window() {
@@ -55,8 +57,8 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # The rate appears from the third second on, at the top-left corner only.
 rate_shown() { (($("$tmp/x11-window" lit "$window" 0 0 64 18) > 60)); }
 poll 20 rate_shown || fail "no frame rate at the top-left"
-[[ $("$tmp/x11-window" lit "$window" 64 0 896 720) == 0 ]] || fail "lit pixels right of the frame rate"
-[[ $("$tmp/x11-window" lit "$window" 0 18 64 702) == 0 ]] || fail "lit pixels below the frame rate"
+[[ $("$tmp/x11-window" lit "$window" 64 0 896 190) == 0 ]] || fail "lit pixels right of the frame rate"
+[[ $("$tmp/x11-window" lit "$window" 0 18 64 172) == 0 ]] || fail "lit pixels below the frame rate"
 
 "$tmp/x11-window" close "$window" || fail "could not send the close request"
 poll 10 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the program did not end after the window was closed"
