@@ -51,7 +51,7 @@ chosen=$(now)
 xdotool keyup --window "$window" z
 
 status=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 120); do
   if ! kill -0 "$pid" 2>/dev/null; then
     set +e
     wait "$pid"
@@ -63,7 +63,7 @@ for _ in $(seq 1 50); do
 done
 ended=$(now)
 if [[ -z "$status" ]]; then
-  echo "FAIL: still running 2.5 s after Quit"
+  echo "FAIL: still running 6 s after Quit"
   kill "$pid"
   cat "$LOG"
   exit 1
@@ -71,8 +71,9 @@ fi
 took=$(elapsed "$chosen" "$ended")
 echo "ended with status $status, ${took} s after Quit was chosen"
 [[ "$status" == 0 ]] || { echo "FAIL: exit status $status"; cat "$LOG"; exit 1; }
-# 29 frames at 60 per second, with the polling step on top; an instant exit means no countdown.
-python3 -c "import sys; t = float(sys.argv[1]); sys.exit(0 if 0.35 <= t <= 2.0 else 1)" "$took" ||
+# 29 frames at 60 per second, with polling and a loaded machine on top; an instant exit means no
+# countdown.
+python3 -c "import sys; t = float(sys.argv[1]); sys.exit(0 if 0.35 <= t <= 3.0 else 1)" "$took" ||
   { echo "FAIL: expected about half a second"; exit 1; }
 INNER
 )

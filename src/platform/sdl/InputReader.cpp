@@ -105,6 +105,12 @@ void InputReader::OpenFirstController() {
 }
 
 void InputReader::HandleEvent(const SDL_Event& event) {
+    // A key pressed and released between two frames still counts as down for one frame, so a
+    // quick tap on a slow frame is not lost.
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        int code = KeyCodeOf(event.key.keysym.scancode);
+        if (code > 0) tapped[code] = 1;
+    }
     if (!enabled) return;
     if (event.type == SDL_CONTROLLERDEVICEADDED && !controller) {
         OpenFirstController();
@@ -116,8 +122,9 @@ void InputReader::HandleEvent(const SDL_Event& event) {
     }
 }
 
-void InputReader::Keys(char* keys256) const {
-    std::memset(keys256, 0, 256);
+void InputReader::Keys(char* keys256) {
+    std::memcpy(keys256, tapped, 256);
+    std::memset(tapped, 0, sizeof tapped);
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     if (!state) return;

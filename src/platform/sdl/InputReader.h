@@ -28,7 +28,7 @@ public:
     void Close();
     void HandleEvent(const SDL_Event& event);  // controllers plugged in or out
 
-    void Keys(char* keys256) const;
+    void Keys(char* keys256);  // keys down now or tapped since the last call
     int PadBits() const;
     bool HasController() const { return controller != nullptr; }
 
@@ -40,4 +40,5 @@ private:
     _SDL_GameController* controller = nullptr;
     int32_t controllerId = -1;
     bool enabled = false;
+    char tapped[256] = {};
 };
