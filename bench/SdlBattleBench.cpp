@@ -15,8 +15,8 @@
 // mean and min come from the frames after a few warm-up frames.
 //
 // Run from the build folder (it reads dat/):
-//   SDL_VIDEODRIVER=offscreen bench/bench_battle_sdl [--frames N] [--counts 2000,5000,10000]
-//       [--warmup N] [--mix all-kinds|as-attacks|both] [--shots PREFIX]
+//   SDL_VIDEODRIVER=offscreen bench/bench_battle_sdl [--frames 60] [--counts 2000,5000,10000]
+//       [--warmup N] [--mix all-kinds|as-attacks|both] [--shots PREFIX] [--sdl off]
 // --shots writes PREFIX-ours.png and PREFIX-sdl.png of the last row, to compare by eye.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -41,16 +41,20 @@ constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 // --- the command line beyond --frames and --counts ---------------------------------------
 struct Options {
+    int frames = 60;  // SDL's side takes about half a second a frame at 10000 bullets
     int warmup = 5;
     std::vector<BulletMix> mixes = {BulletMix::AllKinds, BulletMix::AsAttacks};
     std::string shots;
+    bool sdlSide = true;  // off: our side alone, for profiling
     bool ok = true;
 
     Options(int argc, char** argv) {
         for (int i = 1; i + 1 < argc; i += 2) {
             std::string key = argv[i], value = argv[i + 1];
+            if (key == "--frames") frames = std::atoi(value.c_str());
             if (key == "--warmup") warmup = std::atoi(value.c_str());
             if (key == "--shots") shots = value;
+            if (key == "--sdl") sdlSide = value != "off";
             if (key == "--mix") {
                 if (value == "all-kinds") {
                     mixes = {BulletMix::AllKinds};
@@ -319,6 +323,7 @@ int main(int argc, char** argv) {
     BenchArgs args(argc, argv, {2000, 5000, 10000});
     Options options(argc, argv);
     if (!options.ok) return 1;
+    args.frames = options.frames;
     if (!HaveAssets()) {
         std::fprintf(stderr,
                      "bench_battle_sdl: dat/img/bullet/00.small.png not found; run it from the build folder after "
@@ -344,8 +349,11 @@ int main(int argc, char** argv) {
             BuildBattleScene(*boss, live, mix);
             Sdl().rotations.Clear();
             Row ours = TimeFrames(run, OurFrame, options.warmup, args.frames);
-            BuildBattleScene(*boss, live, mix);
-            Row theirs = TimeFrames(run, ReferenceFrame, options.warmup, args.frames);
+            Row theirs;
+            if (options.sdlSide) {
+                BuildBattleScene(*boss, live, mix);
+                theirs = TimeFrames(run, ReferenceFrame, options.warmup, args.frames);
+            }
             std::printf("%-10s %7d | %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f | %8.1fx\n", MixName(mix),
                         LiveBulletCount(*boss), ours.first, ours.mean, ours.min, theirs.first, theirs.mean,
                         theirs.min, theirs.mean / ours.mean);
