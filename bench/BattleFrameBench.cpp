@@ -10,6 +10,7 @@
 // is not timed).
 //   bench/bench_battle_null [--frames N] [--counts 2000,5000,10000]
 //   bench/bench_battle_recording ...
+#include "BattleScene.h"
 #include "BenchSupport.h"
 #include "engine/Boss.h"
 #include "engine/FloatMath.h"
@@ -21,8 +22,7 @@
 
 namespace {
 
-// A spell card in full swing: the boss fights with its circle, the pool holds `live` bullets
-// that stay inside the field for the whole run (slow, away from the edges).
+// The boss fighting a spell card, for the collision scene.
 void StartFight(Boss& boss) {
     boss.StartBattle(2);
     boss.phase = BossPhase::Fight;
@@ -32,31 +32,6 @@ void StartFight(Boss& boss) {
     boss.exitMode = 1;
     boss.maxHp = boss.hp = 50000;
     boss.timeLeft = 45;
-}
-
-void BuildScene(Boss& boss, int live) {
-    StartFight(boss);
-    BenchRandom random;
-    for (int i = 0; i < BulletPool::kSize; ++i) {
-        int kind = static_cast<int>(random.Next() % 19);
-        BulletState state = random.Next() % 8 == 0 ? BulletState::Faded
-                            : random.Next() % 4 == 0 ? BulletState::Sturdy
-                                                     : BulletState::Active;
-        boss.SpawnBullet({.state = state,
-                          .x = random.Between(100, 572),
-                          .y = random.Between(100, 620),
-                          .angle = random.Between(0, fm::kTwoPi),
-                          .speed = random.Between(0, 0.2f),
-                          .kind = kind,
-                          .colour = static_cast<int>(random.Next() % (kind == 18 ? 9 : 8)),
-                          .graceFrames = 0});
-    }
-    for (int left = BulletPool::kSize; left > live;) {
-        int i = static_cast<int>(random.Next() % BulletPool::kSize);
-        if (!boss.bullets[i].IsLive()) continue;
-        boss.FreeBullet(i);
-        --left;
-    }
 }
 
 // The player at the bottom of the field; every bullet, its sweep and its graze ring stay above
@@ -90,12 +65,6 @@ void BuildCollisionScene(Boss& boss, int live) {
         boss.familiars[k] = Familiar{.x = 100.0f + 150 * k, .y = 250, .radius = 20, .state = 11, .hp = 1000};
 }
 
-int LiveCount(const Boss& boss) {
-    int n = 0;
-    for (const Bullet& b : boss.bullets) n += b.IsLive();
-    return n;
-}
-
 void ForgetCalls() {
 #ifdef BENCH_RECORDING
     rec::ClearCalls();
@@ -113,7 +82,7 @@ int main(int argc, char** argv) {
     int hits = 0;
     int grazes = 0;
     for (int live : args.counts) {
-        BuildScene(boss, live);
+        BuildBattleScene(boss, live);
         FrameTimes move(args.frames), draw(args.frames), both(args.frames);
         for (int f = 0; f < args.frames; ++f) {
             move.Time([] { boss.MoveBullets(); });
@@ -125,7 +94,7 @@ int main(int argc, char** argv) {
             });
             ForgetCalls();
         }
-        int left = LiveCount(boss);
+        int left = LiveBulletCount(boss);
         BuildCollisionScene(boss, live);
         FrameTimes collide(args.frames);
         for (int f = 0; f < args.frames; ++f) {
