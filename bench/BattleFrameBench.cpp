@@ -22,25 +22,13 @@
 
 namespace {
 
-// The boss fighting a spell card, for the collision scene.
-void StartFight(Boss& boss) {
-    boss.StartBattle(2);
-    boss.phase = BossPhase::Fight;
-    boss.timer = 0;
-    boss.x = 336.0f;
-    boss.y = 150.0f;
-    boss.exitMode = 1;
-    boss.maxHp = boss.hp = 50000;
-    boss.timeLeft = 45;
-}
-
 // The player at the bottom of the field; every bullet, its sweep and its graze ring stay above
 // y 660, five lasers and four familiars further up.
 constexpr float kPlayerX = 336.0f;
 constexpr float kPlayerY = 690.0f;
 
 void BuildCollisionScene(Boss& boss, int live) {
-    StartFight(boss);
+    StartSpellFight(boss, 0);
     BenchRandom random;
     for (int i = 0; i < live; ++i) {
         int kind = static_cast<int>(random.Next() % 19);

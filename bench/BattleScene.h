@@ -43,15 +43,20 @@ inline void PlaceFamiliars(Boss& boss) {
 
 }  // namespace battle_scene
 
-inline void BuildBattleScene(Boss& boss, int live, BulletMix mix = BulletMix::AllKinds) {
+// The boss fighting a spell card at home, with its circle.
+inline void StartSpellFight(Boss& boss, int timer) {
     boss.StartBattle(2);
     boss.phase = BossPhase::Fight;
-    boss.timer = 200;
+    boss.timer = timer;
     boss.x = 336.0f;
     boss.y = 150.0f;
     boss.exitMode = 1;
     boss.maxHp = boss.hp = 50000;
     boss.timeLeft = 45;
+}
+
+inline void BuildBattleScene(Boss& boss, int live, BulletMix mix = BulletMix::AllKinds) {
+    StartSpellFight(boss, 200);
     battle_scene::PlaceFamiliars(boss);
     BenchRandom random;
     for (int i = 0; i < BulletPool::kSize; ++i) {
