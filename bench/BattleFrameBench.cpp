@@ -64,6 +64,7 @@ void ForgetCalls() {
 int main(int argc, char** argv) {
     BenchArgs args(argc, argv, {2000, 5000, 10000});
     static Boss boss;
+    boss.Load();
     std::printf("backend %s, %d frames per figure, ms per frame (mean / min)\n", BENCH_BACKEND, args.frames);
     std::printf("%8s %20s %20s %20s %8s %20s\n", "bullets", "MoveBullets", "DrawBattle", "both", "left",
                 "hit+graze");

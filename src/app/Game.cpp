@@ -67,8 +67,9 @@ Game::Game() {
     LoadShotSelect();
     LoadDifficulty();
     LoadHelp();
-    // The battle's own objects load here, after the menus and before the title screen:
-    // conversation box, player, boss, side board, backgrounds, season textures.
+    player.Load();
+    boss.Load();
+    board.Load();
     title = std::make_unique<TitleScreen>();
     LoadMusic();
     LoadSoundEffects();
@@ -227,17 +228,18 @@ void Game::StepHelp() {
 }
 
 void Game::StepPlayStart() {
-    // The player, the boss and the opening conversation are put into their starting state
-    // here, before the first battle frame.
+    player.StartBattle(shotCursor);
+    boss.StartBattle(difficultyCursor);
     screen = Screen::Play;
 }
 
+// Each step sees the others as this frame left them; a step that ends the battle does not stop
+// the steps after it, which finish the frame.
 void Game::StepPlay() {
-    // The season background and the spell emblem are drawn first, under everything.
     SwitchToBattleMusic();
-    // Then the player (its result, negative at game over, leaves the battle), the boss driver
-    // (negative when its clear animation has ended, leaves the battle), the conversation box
-    // and the side board, in that order: each sees the others as this frame left them.
+    RunPlayer();
+    RunBoss();
+    DrawSideBoard();
     if (Pressed(PadButton::Abort)) LeaveBattle();
 }
 
@@ -247,6 +249,24 @@ void Game::SwitchToBattleMusic() {
     StopSoundHandle(menuMusic);
     PlaySoundHandle(battleMusic, kPlayLoop, 1);
 }
+
+// The boss's report of the last frame reaches the ship now: a hit there costs a life here.
+void Game::RunPlayer() {
+    playerResult = player.Update(boss.x, boss.y, bossResult, boss.phase == BossPhase::Fight, DialogueActive());
+    if (playerResult < 0) LeaveBattle();
+}
+
+// At game over the ship's negative result is handed on as damage like any other value.
+void Game::RunBoss() {
+    bossResult = boss.Drive(player.x, player.y, player.shots.get(), playerResult, player.beamOn ? 1 : 0,
+                            DialogueActive() ? 1 : 0);
+    if (bossResult < 0) LeaveBattle();
+}
+
+void Game::DrawSideBoard() { board.Draw(player.lives, player.bombs, boss.grazeCount, difficultyCursor); }
+
+// No conversation box yet: the battle opens straight into the fight.
+bool Game::DialogueActive() const { return false; }
 
 void Game::LeaveBattle() {
     screen = Screen::Menu;

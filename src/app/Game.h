@@ -5,6 +5,9 @@
 
 #include "FramePacer.h"
 #include "TitleScreen.h"
+#include "engine/Boss.h"
+#include "player/Player.h"
+#include "presentation/SideBoard.h"
 
 enum class Screen : int32_t {
     Boot = 0,
@@ -58,6 +61,10 @@ public:
     int32_t helpBackground = 0;
     int32_t helpFont = 0;
 
+    Player player;
+    Boss boss;
+    SideBoard board;
+
 private:
     void LoadMainMenu();
     void LoadShotSelect();
@@ -79,6 +86,10 @@ private:
     void StepPlayStart();
     void StepPlay();
     void SwitchToBattleMusic();
+    void RunPlayer();
+    void RunBoss();
+    void DrawSideBoard();
+    bool DialogueActive() const;
     void LeaveBattle();
     void PlayMenuSound() const;
     void DrawFrameRate() const;

@@ -181,8 +181,6 @@ bool InsideHitRectangle(const Laser& l, float px, float py) {
 
 Boss::Boss()
     : lasers(new Laser[kLaserCount]), familiars(new Familiar[kFamiliarCount]) {
-    LoadPictures();
-    LoadSounds();
     FillHitRadii();
     phase = BossPhase::Interval;
     timer = -120;
@@ -191,6 +189,11 @@ Boss::Boss()
 }
 
 Boss::~Boss() = default;
+
+void Boss::Load() {
+    LoadPictures();
+    LoadSounds();
+}
 
 void Boss::LoadPictures() {
     for (int kind = 0; kind < 19; ++kind) LoadSheet(kKindSheets[kind], kindImages[kind]);

@@ -24,10 +24,11 @@ public:
     static constexpr int kBulletKinds = 20;
     static constexpr int kLastSlot = AttackTable::kSlots - 1;
 
-    Boss();
+    Boss();  // pools, hit radii, names and attack table; no platform calls
     ~Boss();
     Boss(const Boss&) = delete;
     Boss& operator=(const Boss&) = delete;
+    void Load();  // pictures, then sounds with their volumes
 
     // --- pools ---------------------------------------------------------------------------
     int FindFreeBullet() const { return bullets.FindFree(); }

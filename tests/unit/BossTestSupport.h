@@ -9,10 +9,11 @@
 
 namespace boss_test {
 
-// A fresh recording backend and a Boss built on it.
+// A fresh recording backend and a Boss built and loaded on it.
 inline std::unique_ptr<Boss> NewBoss() {
     rec::Reset();
     auto boss = std::make_unique<Boss>();
+    boss->Load();
     rec::ClearCalls();
     return boss;
 }

@@ -171,6 +171,7 @@ struct SheetRow {
 TEST(BossResources, SheetsAreCutIntoTheirExactGrids) {
     rec::Reset();
     Boss boss;
+    boss.Load();
     const SheetRow expected[] = {
         {"00.small.png", 8, 8, 1, 16, 16},     {"01.barrier.png", 8, 8, 1, 28, 30},
         {"02.sparkSmall.png", 8, 8, 1, 38, 38}, {"03.kome.png", 8, 8, 1, 18, 31},
@@ -216,6 +217,7 @@ TEST(BossResources, HitRadiiAreNinetyNineHundredthsOfTheShapes) {
 TEST(BossResources, PicturesThenSoundsInOrderWithTheirVolumes) {
     rec::Reset();
     Boss boss;
+    boss.Load();
     std::vector<std::string> loads;
     for (const rec::Call& c : rec::Calls())
         if (c.op == "LoadImageFile" || c.op == "LoadSoundFile") loads.push_back(c.text);
@@ -247,9 +249,11 @@ TEST(BossResources, PicturesThenSoundsInOrderWithTheirVolumes) {
     EXPECT_NE(boss.familiarImages[4], boss.bossImages[3]);  // loaded a second time
 }
 
+// Building makes no platform call: the Game loads the Boss's files at their turn among its own.
 TEST(BossResources, BuiltBeforeAnyBattleWithEveryBulletFree) {
     rec::Reset();
     Boss boss;
+    EXPECT_TRUE(rec::Calls().empty());
     EXPECT_EQ(boss.phase, BossPhase::Interval);
     EXPECT_EQ(boss.timer, -120);
     EXPECT_EQ(boss.timeLeft, -99);

@@ -1,4 +1,5 @@
 // The Game's start-up: what it loads, in which order, into which field.
+#include <algorithm>
 #include <cstring>
 
 #include "GameFixture.h"
@@ -17,7 +18,7 @@ std::vector<std::string> Loads() {
         if (c.op == "CreateTextFont")
             out.push_back(c.op + " " + Utf8(c.text) + " " + testutil::Number(c.num[1]) + " " +
                           testutil::Number(c.num[2]) + " " + testutil::Number(c.num[3]));
-        else if (c.op == "LoadImageFile" || c.op == "LoadSoundFile")
+        else if (c.op == "LoadImageFile" || c.op == "LoadSoundFile" || c.op == "LoadImageCells")
             out.push_back(c.op + " " + c.text);
         else if (c.op == "SetSoundVolume")
             out.push_back(c.op + " " + testutil::Number(c.num[0]));
@@ -25,7 +26,7 @@ std::vector<std::string> Loads() {
     return out;
 }
 
-const std::vector<std::string> kLoadOrder = {
+const std::vector<std::string> kMenuLoads = {
     "CreateTextFont メイリオ 50 2 3",
     "LoadImageFile ./dat/img/back/menu/katakana.png",
     "CreateTextFont メイリオ 50 2 3",
@@ -37,6 +38,9 @@ const std::vector<std::string> kLoadOrder = {
     "LoadImageFile ./dat/img/back/menu/katakana.png",
     "LoadImageFile ./dat/img/back/menu/katakana.png",
     "CreateTextFont メイリオ 30 2 3",
+};
+
+const std::vector<std::string> kTitleAndSoundLoads = {
     "CreateTextFont メイリオ 80 3 3",
     "LoadImageFile ./dat/img/back/menu/narabi.png",
     "LoadSoundFile ./dat/music/0_0.mp3",
@@ -49,9 +53,41 @@ const std::vector<std::string> kLoadOrder = {
     "SetSoundVolume 100",
 };
 
+// What one battle object loads on its own, on a fresh backend.
+template <typename T>
+std::vector<std::string> LoadsOf() {
+    rec::Reset();
+    auto object = std::make_unique<T>();
+    object->Load();
+    return Loads();
+}
+
+// Menus, then the player, the boss and the side board, then the title screen, music and
+// sound effects. Resets the backend.
+std::vector<std::string> StartUpLoads() {
+    std::vector<std::string> out = kMenuLoads;
+    for (const std::vector<std::string>& block : {LoadsOf<Player>(), LoadsOf<Boss>(), LoadsOf<SideBoard>()})
+        out.insert(out.end(), block.begin(), block.end());
+    out.insert(out.end(), kTitleAndSoundLoads.begin(), kTitleAndSoundLoads.end());
+    return out;
+}
+
 using GameTest = GameFixture;
 
-TEST_F(GameTest, LoadsEverythingInStartUpOrder) { EXPECT_EQ(Loads(), kLoadOrder); }
+TEST_F(GameTest, LoadsEverythingInStartUpOrder) {
+    std::vector<std::string> loads = Loads();
+    ASSERT_EQ(loads, StartUpLoads());
+    // The seams, spelled out: help font | ship | ... | boss sheets | ... | board | title.
+    auto at = [&](const std::string& load) { return std::find(loads.begin(), loads.end(), load) - loads.begin(); };
+    long ship = at("LoadImageFile ./dat/img/char/atari.png");
+    long sheets = at("LoadImageCells ./dat/img/bullet/00.small.png");
+    long board = at("LoadImageFile ./dat/img/board/20.png");
+    EXPECT_EQ(ship, 11);
+    EXPECT_EQ(loads[sheets - 2], "LoadSoundFile ./dat/se/maspa.mp3");
+    EXPECT_EQ(loads[board - 2], "LoadSoundFile ./dat/se/lazer.wav");
+    EXPECT_EQ(loads[board + 1], "CreateTextFont メイリオ 30 2 3");
+    EXPECT_EQ(loads[board + 2], "CreateTextFont メイリオ 80 3 3");
+}
 
 TEST_F(GameTest, EachResourceLandsInItsField) {
     // Same file, separate handles, in the order the screens load them.
@@ -62,10 +98,13 @@ TEST_F(GameTest, EachResourceLandsInItsField) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(game->shotPortraits[i], rec::HandleFor(kBig1, i));
 
     std::vector<rec::Call> fonts = rec::CallsNamed("CreateTextFont");
-    ASSERT_EQ(fonts.size(), 5u);
-    const int32_t fontFields[] = {game->menuFont, game->shotFont, game->difficultyFont, game->helpFont,
-                                  game->title->font};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(fontFields[i], fonts[i].num[0]) << i;
+    ASSERT_EQ(fonts.size(), 6u);
+    const int32_t fontFields[] = {game->menuFont, game->shotFont,         game->difficultyFont,
+                                  game->helpFont, game->board.boardFont, game->title->font};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(fontFields[i], fonts[i].num[0]) << i;
+    EXPECT_EQ(rec::PathOf(game->player.hitboxImage), "./dat/img/char/atari.png");
+    EXPECT_EQ(rec::PathOf(game->boss.clearImage), "./dat/img/back/clear.png");
+    EXPECT_EQ(rec::PathOf(game->board.boardImage), "./dat/img/board/20.png");
     EXPECT_EQ(rec::PathOf(game->title->picture), "./dat/img/back/menu/narabi.png");
 
     EXPECT_EQ(rec::PathOf(game->menuMusic), "./dat/music/0_0.mp3");
@@ -102,6 +141,7 @@ TEST_F(GameTest, StartsOnBootWithNothingPendingAndCaptionsNulPadded) {
 // Without dat/ the loads fail one by one (a line each on stderr) and the menus still run on
 // their texts alone.
 TEST(GameWithoutData, MenusRunOnTextsAlone) {
+    const std::vector<std::string> startUpLoads = StartUpLoads();
     rec::Reset();
     Keyboard::Instance().Clear();
     Pad::Instance().Clear();
@@ -110,7 +150,7 @@ TEST(GameWithoutData, MenusRunOnTextsAlone) {
     Game game;
     std::string errors = testing::internal::GetCapturedStderr();
     std::string expected;
-    for (const std::string& load : kLoadOrder)
+    for (const std::string& load : startUpLoads)
         if (load.rfind("Load", 0) == 0) expected += "kiritou: cannot load " + load.substr(load.find(' ') + 1) + "\n";
     EXPECT_EQ(errors, expected);
 
@@ -130,7 +170,7 @@ TEST(GameWithoutData, MenusRunOnTextsAlone) {
         {kKeyZ, {"ホーミングショット", "フォーワードショット", "ワイドショット"}},
         {kKeyZ, {"Easy", "Normal", "Hard", "高専生ならできてほしい"}},
         {0, {}},                                                     // battle start
-        {kKeyEscape, {}},                                            // battle, abandoned
+        {kKeyEscape, {"Player", "Bomb", "*", "Easy"}},               // battle, abandoned
         {kKeyDown, {"Play", "Dice", "Help", "Quit"}},
         {kKeyDown, {"Play", "Dice", "Help", "Quit"}},
         {kKeyZ, {"Play", "Dice", "Help", "Quit"}},
