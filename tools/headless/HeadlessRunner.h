@@ -1,8 +1,11 @@
 // Runs the real game loop with injected input, taking screenshots after chosen frames.
 #pragma once
 
+#include <cstdint>
+
 #include "InputScript.h"
 #include "Options.h"
+#include "TraceWriter.h"
 
 class HeadlessRunner {
 public:
@@ -13,6 +16,8 @@ public:
 private:
     static void BeforeUpdate(int frame, void* self);
     static bool AfterUpdate(int frame, class Game& game, bool keepGoing, void* self);
+    void Trace(int frame, const Game& game);
+    void KeepShipAlive(Game& game) const;
 
     const Options& options;
     const InputScript& script;
@@ -21,4 +26,6 @@ private:
     int lastFrame = 0;
     bool endedByItself = false;
     bool screenshotFailed = false;
+    TraceWriter trace;
+    int32_t screenAtStart = 0;  // the screen when the current frame began
 };

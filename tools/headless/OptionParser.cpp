@@ -58,6 +58,21 @@ bool Dat(const std::string& value, Options& o, std::string&) {
     return true;
 }
 
+bool Trace(const std::string& value, Options& o, std::string&) {
+    o.traceFile = value;
+    return true;
+}
+
+bool TraceBullets(const std::string&, Options& o, std::string&) {
+    o.traceBullets = true;
+    return true;
+}
+
+bool Invincible(const std::string&, Options& o, std::string&) {
+    o.invincible = true;
+    return true;
+}
+
 bool Help(const std::string&, Options& o, std::string&) {
     o.help = true;
     return true;
@@ -65,7 +80,8 @@ bool Help(const std::string&, Options& o, std::string&) {
 
 constexpr OptionEntry kOptions[] = {
     {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
-    {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--help", false, Help},
+    {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
+    {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible}, {"--help", false, Help},
 };
 
 }  // namespace
@@ -87,17 +103,21 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
         if (!entry->handle(value, options, error)) return false;
     }
     if (!options.help && options.frames == 0) return error = "--frames N is required", false;
+    if (options.traceBullets && options.traceFile.empty()) return error = "--trace-bullets wants --trace FILE", false;
     return true;
 }
 
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
-           "                        [--dat DIR]\n"
+           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--invincible]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
            "  --input FILE               keys held per frame: lines 'FIRST[-LAST] KEY...', keys\n"
            "                             left up right down z x enter lshift lctrl esc pad:BIT\n"
            "  --screenshot FRAME:FILE    back buffer after that frame, as PNG (repeatable)\n"
-           "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n";
+           "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
+           "  --trace FILE               one JSON line of game state per frame (see the README)\n"
+           "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
+           "  --invincible               the ship is never told it was hit, so it never dies\n";
 }

@@ -16,5 +16,8 @@ struct Options {
     std::string inputFile;
     std::vector<Screenshot> screenshots;
     std::string datDir;
+    std::string traceFile;
+    bool traceBullets = false;
+    bool invincible = false;
     bool help = false;
 };
