@@ -35,7 +35,15 @@ for _ in $(seq 1 100); do
 done
 [[ -n "$window" ]] || { echo "FAIL: no window after 10 s"; kill "$pid"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 0.5  # past the boot frame, on the title
+# The window opens before the pictures and music are loaded; keys sent meanwhile would all
+# reach the first frame together. Wait until the title screen is on the window.
+title_shown() { (($("$X11_WINDOW" lit "$window" 0 100 960 500) > 1000)); }
+for _ in $(seq 1 200); do
+  title_shown && break
+  sleep 0.05
+done
+title_shown || { echo "FAIL: no title screen after 10 s"; kill "$pid"; exit 1; }
+sleep 0.2
 
 # A key held for a few frames, so that the game sees it go down.
 tap() {
@@ -79,5 +87,7 @@ INNER
 )
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-BUILD_DIR="$BUILD_DIR" LOG="$log" timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$inner"
+tmp=$(mktemp -d)
+trap 'rm -rf "$log" "$tmp"' EXIT
+cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
+BUILD_DIR="$BUILD_DIR" LOG="$log" X11_WINDOW="$tmp/x11-window" timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$inner"
