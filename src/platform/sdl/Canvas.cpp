@@ -114,9 +114,9 @@ void SpriteRows(const Sprite& s, uint32_t* base, ptrdiff_t pitch, int x0, int y0
         int begin = std::max<int>(s.spanBegin[sy], cx1 - x0);
         int end = std::min<int>(s.spanEnd[sy], cx2 - x0);
         if (begin >= end) continue;
-        const uint32_t* src = s.pixels.data() + static_cast<size_t>(sy) * s.width;
+        const uint32_t* src = s.Span(sy) + (begin - s.spanBegin[sy]);
         uint32_t* dst = base + (y0 + sy) * pitch + x0;
-        PutRow<kMode>(dst + begin, src + begin, end - begin, strength);
+        PutRow<kMode>(dst + begin, src, end - begin, strength);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include <algorithm>
+
 void Picture::ScanAlpha() {
     hasAlpha = false;
     for (uint32_t p : pixels)
@@ -9,50 +11,72 @@ void Picture::ScanAlpha() {
         }
 }
 
-namespace {
-
-bool Visible(const Picture& picture, int x, int y, bool opaque) {
-    return opaque || (picture.At(x, y) >> 24) != 0;
+Sprite StartSprite(int fullWidth, int fullHeight) {
+    Sprite sprite;
+    sprite.fullWidth = sprite.width = fullWidth;
+    sprite.fullHeight = sprite.height = fullHeight;
+    sprite.spanBegin.assign(fullHeight, 0);
+    sprite.spanEnd.assign(fullHeight, 0);
+    sprite.spanStart.assign(fullHeight, 0);
+    return sprite;
 }
 
-}  // namespace
+void AddRow(Sprite& sprite, int y, int first, int end, const uint32_t* pixels) {
+    while (first < end && (pixels[first] >> 24) == 0) ++first;
+    while (end > first && (pixels[end - 1] >> 24) == 0) --end;
+    sprite.spanStart[y] = static_cast<uint32_t>(sprite.pixels.size());
+    if (first >= end) return;
+    sprite.spanBegin[y] = static_cast<uint16_t>(first);
+    sprite.spanEnd[y] = static_cast<uint16_t>(end);
+    sprite.pixels.insert(sprite.pixels.end(), pixels + first, pixels + end);
+}
 
-Sprite MakeSprite(const Picture& picture, bool opaque) {
-    int top = picture.height, bottom = -1, left = picture.width, right = -1;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (Visible(picture, x, y, opaque)) {
-                if (y < top) top = y;
-                bottom = y;
-                if (x < left) left = x;
-                if (x > right) right = x;
-            }
-    Sprite sprite;
-    sprite.fullWidth = picture.width;
-    sprite.fullHeight = picture.height;
-    if (bottom < 0) return sprite;
+void FinishSprite(Sprite& sprite) {
+    int top = 0, bottom = sprite.height, left = sprite.width, right = 0;
+    while (top < bottom && sprite.spanEnd[top] == 0) ++top;
+    while (bottom > top && sprite.spanEnd[bottom - 1] == 0) --bottom;
+    for (int y = top; y < bottom; ++y) {
+        if (sprite.spanEnd[y] == 0) continue;
+        left = std::min<int>(left, sprite.spanBegin[y]);
+        right = std::max<int>(right, sprite.spanEnd[y]);
+    }
+    if (top >= bottom) {
+        Sprite empty;
+        empty.fullWidth = sprite.fullWidth;
+        empty.fullHeight = sprite.fullHeight;
+        sprite = std::move(empty);
+        return;
+    }
+    auto keepRows = [&](auto& v) {
+        v.erase(v.begin() + bottom, v.end());
+        v.erase(v.begin(), v.begin() + top);
+    };
+    keepRows(sprite.spanBegin);
+    keepRows(sprite.spanEnd);
+    keepRows(sprite.spanStart);
+    for (size_t y = 0; y < sprite.spanBegin.size(); ++y) {
+        if (sprite.spanEnd[y] == 0) continue;
+        sprite.spanBegin[y] = static_cast<uint16_t>(sprite.spanBegin[y] - left);
+        sprite.spanEnd[y] = static_cast<uint16_t>(sprite.spanEnd[y] - left);
+    }
     sprite.offsetX = left;
     sprite.offsetY = top;
-    sprite.width = right - left + 1;
-    sprite.height = bottom - top + 1;
-    sprite.pixels.resize(static_cast<size_t>(sprite.width) * sprite.height);
-    sprite.spanBegin.assign(sprite.height, 0);
-    sprite.spanEnd.assign(sprite.height, 0);
-    for (int y = 0; y < sprite.height; ++y) {
-        int first = -1, last = -1;
-        for (int x = 0; x < sprite.width; ++x) {
-            uint32_t p = picture.At(left + x, top + y);
-            if (opaque) p |= 0xFF000000u;
-            sprite.pixels[static_cast<size_t>(y) * sprite.width + x] = p;
-            if ((p >> 24) != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
+    sprite.width = right - left;
+    sprite.height = bottom - top;
+    sprite.pixels.shrink_to_fit();
+}
+
+Sprite MakeSprite(const Picture& picture, bool opaque) {
+    Sprite sprite = StartSprite(picture.width, picture.height);
+    std::vector<uint32_t> row(static_cast<size_t>(picture.width));
+    for (int y = 0; y < picture.height; ++y) {
+        const uint32_t* source = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+        if (opaque) {
+            for (int x = 0; x < picture.width; ++x) row[x] = source[x] | 0xFF000000u;
+            source = row.data();
         }
-        if (first >= 0) {
-            sprite.spanBegin[y] = static_cast<uint16_t>(first);
-            sprite.spanEnd[y] = static_cast<uint16_t>(last + 1);
-        }
+        AddRow(sprite, y, 0, picture.width, source);
     }
+    FinishSprite(sprite);
     return sprite;
 }

@@ -59,30 +59,71 @@ void RotationCache::Clear() {
     bytes = 0;
 }
 
+namespace {
+
+// The pixels of row `yc` whose centres map inside the picture: u = a X + k, 0 <= u < size,
+// solved for X and widened by a pixel; `inside` then settles the ends exactly.
+void NarrowToInside(double a, double k, double size, int& first, int& end) {
+    if (a == 0.0) {
+        if (!(k >= 0.0 && k < size)) end = first;
+        return;
+    }
+    double x1 = (0.0 - k) / a - 0.5, x2 = (size - k) / a - 0.5;
+    if (x1 > x2) std::swap(x1, x2);
+    double limit = end;
+    first = std::max(first, static_cast<int>(std::clamp(std::floor(x1) - 1.0, 0.0, limit)));
+    end = std::min(end, static_cast<int>(std::clamp(std::ceil(x2) + 2.0, 0.0, limit)));
+}
+
+}  // namespace
+
 Sprite TurnedSprite(const Picture& picture, double scale, double angle, bool transparent, bool flipX, bool flipY,
                     bool bilinear) {
     double w = picture.width, h = picture.height;
     double diagonal = std::sqrt(w * w + h * h) * scale;
     int scaledW = static_cast<int>(std::lround(w * scale)), scaledH = static_cast<int>(std::lround(h * scale));
     int pad = static_cast<int>(std::ceil((diagonal - std::min(scaledW, scaledH)) / 2.0)) + 1;
-    Picture canvas;
-    canvas.width = scaledW + 2 * pad;
-    canvas.height = scaledH + 2 * pad;
-    canvas.pixels.assign(static_cast<size_t>(canvas.width) * canvas.height, 0);
+    int width = scaledW + 2 * pad, height = scaledH + 2 * pad;
+    Sprite sprite = StartSprite(width, height);
     double cosA = std::cos(angle), sinA = std::sin(angle);
     uint32_t opaque = transparent ? 0u : 0xFF000000u;
-    for (int y = 0; y < canvas.height; ++y) {
-        double dy = y + 0.5 - canvas.height / 2.0;
-        for (int x = 0; x < canvas.width; ++x) {
-            double dx = x + 0.5 - canvas.width / 2.0;
-            // Turning clockwise on screen (y down) by `angle`: undo it to find the source.
-            double u = (cosA * dx + sinA * dy) / scale + w / 2.0;
-            double v = (-sinA * dx + cosA * dy) / scale + h / 2.0;
-            if (u < 0.0 || v < 0.0 || u >= w || v >= h) continue;
-            if (flipX) u = w - u;
-            if (flipY) v = h - v;
-            canvas.pixels[static_cast<size_t>(y) * canvas.width + x] = Sample(picture, u, v, bilinear) | opaque;
+    // Turning clockwise on screen (y down) by `angle`: undo it to find the source.
+    auto sourceU = [&](double dx, double dy) { return (cosA * dx + sinA * dy) / scale + w / 2.0; };
+    auto sourceV = [&](double dx, double dy) { return (-sinA * dx + cosA * dy) / scale + h / 2.0; };
+    auto inside = [&](int x, double dy) {
+        double dx = x + 0.5 - width / 2.0, u = sourceU(dx, dy), v = sourceV(dx, dy);
+        return !(u < 0.0 || v < 0.0 || u >= w || v >= h);
+    };
+    double half = bilinear ? 0.5 : 0.0;
+    int32_t du = ToFixed((flipX ? -cosA : cosA) / scale), dv = ToFixed((flipY ? sinA : -sinA) / scale);
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        double dy = y + 0.5 - height / 2.0;
+        // Only the part of the row that lands on the picture: a thin picture leaves most of
+        // its square empty.
+        int first = 0, end = width;
+        double x0 = -width / 2.0;
+        NarrowToInside(cosA / scale, sourceU(x0, dy), w, first, end);
+        NarrowToInside(-sinA / scale, sourceV(x0, dy), h, first, end);
+        while (first < end && !inside(first, dy)) ++first;
+        while (end > first && !inside(end - 1, dy)) --end;
+        if (first >= end) continue;
+        double dx = first + 0.5 - width / 2.0, u = sourceU(dx, dy), v = sourceV(dx, dy);
+        if (flipX) u = w - u;
+        if (flipY) v = h - v;
+        int32_t fu = ToFixed(u - half), fv = ToFixed(v - half);
+        for (int x = first; x < end; ++x, fu += du, fv += dv) {
+            uint32_t p;
+            if (bilinear) {
+                p = SampleBilinearFixed(picture, fu, fv);
+            } else {
+                int px = std::clamp(fu >> 16, 0, picture.width - 1), py = std::clamp(fv >> 16, 0, picture.height - 1);
+                p = picture.At(px, py);
+            }
+            row[x] = p | opaque;
         }
+        AddRow(sprite, y, first, end, row.data());
     }
-    return MakeSprite(canvas, false);
+    FinishSprite(sprite);
+    return sprite;
 }
