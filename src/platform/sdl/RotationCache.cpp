@@ -9,8 +9,13 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kCachedScales[] = {1.0, 0.5, 1.5, 2.0};
-constexpr int kLargestCachedSide = 160;
-constexpr int kSmallSide = 40;  // up to this size 64 steps keep the edges within a pixel
+// Pictures up to the area of a 160 x 160 one are turned ahead, long thin ones included
+// (the 12 x 240 beams, which cost the most to sample on the fly); memory follows the area,
+// as a copy keeps only its visible spans.
+constexpr double kLargestCachedArea = 160.0 * 160.0;
+constexpr int kLargestCachedSide = 320;
+constexpr int kSmallSide = 40;    // up to this size 64 steps keep the edges within a pixel
+constexpr int kMiddleSide = 160;  // 128 steps; beyond it, 512 keep the tips of a 240-px beam within one
 constexpr size_t kBudgetBytes = size_t(160) << 20;
 
 uint64_t Key(const RotationCache::Request& r, int scaleIndex) {
@@ -28,11 +33,13 @@ int RotationCache::ScaleIndex(double scale) {
 }
 
 bool RotationCache::Cacheable(const Picture& picture, double scale) {
-    return ScaleIndex(scale) >= 0 && std::max(picture.width, picture.height) * scale <= kLargestCachedSide;
+    return ScaleIndex(scale) >= 0 && double(picture.width) * picture.height * scale * scale <= kLargestCachedArea &&
+           std::max(picture.width, picture.height) * scale <= kLargestCachedSide;
 }
 
 int RotationCache::Steps(const Picture& picture, double scale) {
-    return std::max(picture.width, picture.height) * scale <= kSmallSide ? 64 : 128;
+    double side = std::max(picture.width, picture.height) * scale;
+    return side <= kSmallSide ? 64 : side <= kMiddleSide ? 128 : 512;
 }
 
 const Sprite& RotationCache::Get(const Request& r) {
