@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform.h"
 #include "sdl/Backend.h"
@@ -97,7 +98,7 @@ TEST_F(Render, FlipsMirrorBeforeTurning) {
 }
 
 TEST_F(Render, BigPicturesTurnToo) {
-    // 200 x 20, green with a red right end: too big for the cache.
+    // 200 x 20, green with a red right end: longer than the cache's usual bullets.
     int32_t bar = LoadImageFile(
         MakePng("bar", 200, 20, [](int x, int) { return x >= 190 ? 0xFFFF0000u : 0xFF00FF00u; }).c_str(), 0);
     DrawImageRotatedF(480, 360, 1.0, kPi / 2, bar, 1, 0, 0);
@@ -105,6 +106,59 @@ TEST_F(Render, BigPicturesTurnToo) {
     EXPECT_EQ(At(480, 360 - 95), kGreen);
     EXPECT_EQ(At(480 + 15, 360), 0u);      // 20 wide once turned
     EXPECT_EQ(Lit(0, 0, 960, 720), 200 * 20);
+}
+
+TEST_F(Render, BeamsTurnedAheadMatchTheBeamDrawnOntoItsCorners) {
+    // 12 x 240 like the beam bullets: soft sides, a colour that changes along the length, so a
+    // lost row, a wrong end or a wrong angle shows.
+    int32_t beam = LoadImageFile(MakePng("beam240", 12, 240, [](int x, int y) {
+                                     const uint32_t alpha[6] = {3, 50, 147, 247, 255, 255};
+                                     uint32_t a = alpha[std::min(x, 11 - x)];
+                                     return (a << 24) | (uint32_t(y) << 16) | (uint32_t(239 - y) << 8) | 0x40u;
+                                 }).c_str(), 0);
+    const double step = 2 * kPi / 512;  // the cache's angle step for pictures this long
+    struct Case {
+        double angle;
+        int worst;  // the largest difference of a colour channel allowed
+        int stark;  // how many pixels may differ by more than 64
+    } cases[] = {
+        {1 * step, 2, 0}, {37 * step, 2, 0}, {-100 * step, 2, 0}, {101 * step, 2, 0},
+        // Between two steps: the copy is off by half a step, under a pixel at the tips.
+        {0.5 * step, 80, 30}, {100.5 * step, 80, 30},
+    };
+    auto screen = [] {
+        std::vector<uint32_t> pixels;
+        for (int y = 200; y < 520; ++y)
+            for (int x = 320; x < 640; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    };
+    SetBilinear(1);
+    for (const Case& c : cases) {
+        ClearScreen();
+        DrawImageRotatedF(480, 360, 1.0, c.angle, beam, 1, 0, 0);
+        std::vector<uint32_t> turned = screen();
+        EXPECT_GT(Sdl().rotations.Bytes(), 0u) << "drawn from a turned copy";
+        ClearScreen();
+        double cosA = std::cos(c.angle), sinA = std::sin(c.angle);
+        auto x = [&](double u, double v) { return float(480 + cosA * u - sinA * v); };
+        auto y = [&](double u, double v) { return float(360 + sinA * u + cosA * v); };
+        DrawImageQuadF(x(-6, -120), y(-6, -120), x(6, -120), y(6, -120), x(6, 120), y(6, 120), x(-6, 120), y(-6, 120),
+                       beam, 1);
+        std::vector<uint32_t> direct = screen();
+        int worst = 0, stark = 0, lit = 0;
+        for (size_t i = 0; i < turned.size(); ++i) {
+            int d = 0;
+            for (int shift : {16, 8, 0})
+                d = std::max(d, std::abs(int((turned[i] >> shift) & 255) - int((direct[i] >> shift) & 255)));
+            worst = std::max(worst, d);
+            stark += d > 64;
+            lit += turned[i] != 0;
+        }
+        EXPECT_GE(lit, 12 * 240 - 4) << c.angle;
+        EXPECT_LE(worst, c.worst) << c.angle;
+        EXPECT_LE(stark, c.stark) << c.angle;
+    }
+    SetBilinear(0);
 }
 
 TEST_F(Render, PlainDrawsPutTheTopLeftCornerAtThePosition) {
