@@ -26,9 +26,12 @@ void AddRow(Sprite& sprite, int y, int first, int end, const uint32_t* pixels) {
     while (end > first && (pixels[end - 1] >> 24) == 0) --end;
     sprite.spanStart[y] = static_cast<uint32_t>(sprite.pixels.size());
     if (first >= end) return;
-    sprite.spanBegin[y] = static_cast<uint16_t>(first);
-    sprite.spanEnd[y] = static_cast<uint16_t>(end);
     sprite.pixels.insert(sprite.pixels.end(), pixels + first, pixels + end);
+    // Whole groups of four for the blitter; transparent pixels leave the screen as it is.
+    int padded = first + (end - first + 3) / 4 * 4;
+    sprite.pixels.resize(sprite.pixels.size() + (padded - end), 0u);
+    sprite.spanBegin[y] = static_cast<uint16_t>(first);
+    sprite.spanEnd[y] = static_cast<uint16_t>(padded);
 }
 
 void FinishSprite(Sprite& sprite) {

@@ -28,7 +28,8 @@ struct Sprite {
     int offsetY = 0;
     std::vector<uint32_t> pixels;     // the rows' spans, one after another
     std::vector<uint16_t> spanBegin;  // per row: first visible column
-    std::vector<uint16_t> spanEnd;    // per row: one past the last visible column
+    std::vector<uint16_t> spanEnd;    // per row: one past the last visible column, rounded up to whole
+                                      // groups of four from spanBegin with transparent pixels
     std::vector<uint32_t> spanStart;  // per row: where in `pixels` its span begins
 
     // The pixel of column spanBegin[y] of row y.
