@@ -182,8 +182,9 @@ TEST_F(Render, MirroredDrawsFlipLeftToRightInPlace) {
 }
 
 TEST_F(Render, BlendModesMixAsTheGameExpects) {
-    // 7 wide: four pixels of a row take the wide path, three the narrow one.
-    int32_t colour = LoadImageFile(MakePng("colour", 7, 8, [](int, int) { return 0xFF326446u; }).c_str(), 0);
+    // 15 wide, 13 of them inside the clip: eight pixels of a row take the widest path, four the
+    // wide one and one the narrow one.
+    int32_t colour = LoadImageFile(MakePng("colour", 15, 8, [](int, int) { return 0xFF326446u; }).c_str(), 0);
     struct Case {
         int mode, parameter;
         uint32_t background, want;
@@ -198,10 +199,13 @@ TEST_F(Render, BlendModesMixAsTheGameExpects) {
         SetBlendMode(kBlendNone, 0);
         DrawRectangle(0, 0, 50, 50, c.background, 1);
         SetBlendMode(c.mode, c.parameter);
+        SetClipArea(0, 0, 23, 50);
         DrawImageAt(10, 10, colour, 1);
-        DrawImageRotatedF(30, 30, 1.0, kPi / 4, colour, 1, 0, 0);
-        uint32_t plain = At(12, 12), turned = At(30, 30);
-        for (int x = 10; x < 17; ++x) EXPECT_EQ(At(x, 12), plain) << "column " << x;
+        SetClipArea(0, 0, 960, 720);
+        DrawImageRotatedF(30, 34, 1.0, kPi / 4, colour, 1, 0, 0);
+        uint32_t plain = At(12, 12), turned = At(30, 34);
+        for (int x = 10; x < 23; ++x) EXPECT_EQ(At(x, 12), plain) << "column " << x;
+        EXPECT_EQ(At(23, 12), c.background);
         for (int shift : {16, 8, 0}) {
             EXPECT_NEAR(int((plain >> shift) & 255), int((c.want >> shift) & 255), 1) << c.mode << "/" << c.parameter;
             EXPECT_NEAR(int((turned >> shift) & 255), int((c.want >> shift) & 255), 1) << c.mode << "/" << c.parameter;
