@@ -4,10 +4,14 @@
 
 void Picture::ScanAlpha() {
     hasAlpha = false;
-    for (uint32_t p : pixels)
-        if ((p >> 24) != 255) {
-            hasAlpha = true;
-            return;
+    visibleX1 = width, visibleY1 = height, visibleX2 = 0, visibleY2 = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t alpha = At(x, y) >> 24;
+            hasAlpha |= alpha != 255;
+            if (alpha == 0) continue;
+            visibleX1 = std::min(visibleX1, x), visibleX2 = std::max(visibleX2, x + 1);
+            visibleY1 = std::min(visibleY1, y), visibleY2 = std::max(visibleY2, y + 1);
         }
 }
 

@@ -2,6 +2,7 @@
 // alpha, rows packed without padding.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,9 @@ struct Picture {
     int height = 0;
     std::vector<uint32_t> pixels;
     bool hasAlpha = false;  // some pixel is not fully opaque
+    // The columns [visibleX1, visibleX2) and rows [visibleY1, visibleY2) hold every pixel
+    // whose alpha is not 0; the whole picture until ScanAlpha has looked.
+    int visibleX1 = 0, visibleY1 = 0, visibleX2 = INT_MAX, visibleY2 = INT_MAX;
 
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     void ScanAlpha();

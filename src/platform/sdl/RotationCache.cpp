@@ -68,14 +68,14 @@ void RotationCache::Clear() {
 
 namespace {
 
-// The pixels of row `yc` whose centres map inside the picture: u = a X + k, 0 <= u < size,
-// solved for X and widened by a pixel; `inside` then settles the ends exactly.
-void NarrowToInside(double a, double k, double size, int& first, int& end) {
+// The pixels of a row whose centres map into [lo, hi): u = a X + k solved for X, widened by
+// a pixel; the picture's own edges are settled exactly afterwards.
+void NarrowTo(double a, double k, double lo, double hi, int& first, int& end) {
     if (a == 0.0) {
-        if (!(k >= 0.0 && k < size)) end = first;
+        if (!(k >= lo && k < hi)) end = first;
         return;
     }
-    double x1 = (0.0 - k) / a - 0.5, x2 = (size - k) / a - 0.5;
+    double x1 = (lo - k) / a - 0.5, x2 = (hi - k) / a - 0.5;
     if (x1 > x2) std::swap(x1, x2);
     double limit = end;
     first = std::max(first, static_cast<int>(std::clamp(std::floor(x1) - 1.0, 0.0, limit)));
@@ -101,24 +101,32 @@ Sprite TurnedSprite(const Picture& picture, double scale, double angle, bool tra
         double dx = x + 0.5 - width / 2.0, u = sourceU(dx, dy), v = sourceV(dx, dy);
         return !(u < 0.0 || v < 0.0 || u >= w || v >= h);
     };
+    // Only positions within a pixel of the visible part can read a visible pixel, also when
+    // mixing four; in the unflipped picture's terms.
+    double boxX1 = std::max(0, picture.visibleX1 - 1), boxX2 = std::min(picture.width, picture.visibleX2 + 1);
+    double boxY1 = std::max(0, picture.visibleY1 - 1), boxY2 = std::min(picture.height, picture.visibleY2 + 1);
+    if (flipX) boxX1 = w - boxX1, boxX2 = w - boxX2, std::swap(boxX1, boxX2);
+    if (flipY) boxY1 = h - boxY1, boxY2 = h - boxY2, std::swap(boxY1, boxY2);
     double half = bilinear ? 0.5 : 0.0;
     int32_t du = ToFixed((flipX ? -cosA : cosA) / scale), dv = ToFixed((flipY ? sinA : -sinA) / scale);
     std::vector<uint32_t> row(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         double dy = y + 0.5 - height / 2.0;
-        // Only the part of the row that lands on the picture: a thin picture leaves most of
-        // its square empty.
+        // Only the part of the row that lands on the picture's visible part: a thin picture
+        // leaves most of its square empty.
         int first = 0, end = width;
         double x0 = -width / 2.0;
-        NarrowToInside(cosA / scale, sourceU(x0, dy), w, first, end);
-        NarrowToInside(-sinA / scale, sourceV(x0, dy), h, first, end);
+        NarrowTo(cosA / scale, sourceU(x0, dy), boxX1, boxX2, first, end);
+        NarrowTo(-sinA / scale, sourceV(x0, dy), boxY1, boxY2, first, end);
         while (first < end && !inside(first, dy)) ++first;
         while (end > first && !inside(end - 1, dy)) --end;
         if (first >= end) continue;
-        double dx = first + 0.5 - width / 2.0, u = sourceU(dx, dy), v = sourceV(dx, dy);
+        // Stepped from the row's first column whatever part is sampled, so that narrowing the
+        // part cannot change a pixel.
+        double u = sourceU(x0 + 0.5, dy), v = sourceV(x0 + 0.5, dy);
         if (flipX) u = w - u;
         if (flipY) v = h - v;
-        int32_t fu = ToFixed(u - half), fv = ToFixed(v - half);
+        int32_t fu = ToFixed(u - half) + first * du, fv = ToFixed(v - half) + first * dv;
         for (int x = first; x < end; ++x, fu += du, fv += dv) {
             uint32_t p;
             if (bilinear) {
