@@ -1,18 +1,24 @@
 #include "Picture.h"
 
 #include <algorithm>
+#include <iterator>
 
 void Picture::ScanAlpha() {
     hasAlpha = false;
     visibleX1 = width, visibleY1 = height, visibleX2 = 0, visibleY2 = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint32_t alpha = At(x, y) >> 24;
-            hasAlpha |= alpha != 255;
-            if (alpha == 0) continue;
-            visibleX1 = std::min(visibleX1, x), visibleX2 = std::max(visibleX2, x + 1);
-            visibleY1 = std::min(visibleY1, y), visibleY2 = std::max(visibleY2, y + 1);
-        }
+    auto visible = [](uint32_t p) { return (p >> 24) != 0; };
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
+        if (!hasAlpha) hasAlpha = std::any_of(row, row + width, [](uint32_t p) { return (p >> 24) != 255; });
+        const uint32_t* first = std::find_if(row, row + width, visible);
+        if (first == row + width) continue;
+        const uint32_t* last = std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(first),
+                                            visible).base();
+        visibleX1 = std::min(visibleX1, static_cast<int>(first - row));
+        visibleX2 = std::max(visibleX2, static_cast<int>(last - row));
+        visibleY1 = std::min(visibleY1, y);
+        visibleY2 = y + 1;
+    }
 }
 
 Sprite StartSprite(int fullWidth, int fullHeight) {
