@@ -95,6 +95,12 @@ TEST_F(Render, FlipsMirrorBeforeTurning) {
     std::tie(x, y) = LitCentre(150, 150, 100, 100);
     EXPECT_NEAR(x, 200, 0.6);
     EXPECT_NEAR(y, 186, 0.6);
+    ClearScreen();
+    DrawImageRotatedF(200, 200, 1.0, 0.0, bullet, 1, 0, 1);  // the mark sits on the middle rows: in place
+    std::tie(x, y) = LitCentre(150, 150, 100, 100);
+    EXPECT_NEAR(x, 214, 0.6);
+    EXPECT_NEAR(y, 200, 0.6);
+    EXPECT_EQ(Lit(150, 150, 100, 100), 16);
 }
 
 TEST_F(Render, BigPicturesTurnToo) {
