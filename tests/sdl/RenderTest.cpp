@@ -225,6 +225,11 @@ TEST_F(Render, TransparencyIsHonouredOnlyWhenAskedFor) {
     EXPECT_EQ(At(1, 1), 0u);
     DrawImageAt(0, 0, ghost, 0);
     EXPECT_EQ(At(1, 1), kBlue);
+    DrawImageRotatedF(100, 100, 1.0, 0.5, ghost, 1, 0, 0);
+    EXPECT_EQ(At(100, 100), 0u);
+    DrawImageRotatedF(100, 100, 1.0, 0.5, ghost, 0, 0, 0);
+    EXPECT_EQ(At(100, 100), kBlue);
+    EXPECT_EQ(Lit(90, 90, 20, 20), 16);
 }
 
 TEST_F(Render, ClipAreaLimitsEveryDraw) {

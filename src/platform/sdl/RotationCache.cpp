@@ -101,10 +101,13 @@ Sprite TurnedSprite(const Picture& picture, double scale, double angle, bool tra
         double dx = x + 0.5 - width / 2.0, u = sourceU(dx, dy), v = sourceV(dx, dy);
         return !(u < 0.0 || v < 0.0 || u >= w || v >= h);
     };
-    // Only positions within a pixel of the visible part can read a visible pixel, also when
-    // mixing four; in the unflipped picture's terms.
-    double boxX1 = std::max(0, picture.visibleX1 - 1), boxX2 = std::min(picture.width, picture.visibleX2 + 1);
-    double boxY1 = std::max(0, picture.visibleY1 - 1), boxY2 = std::min(picture.height, picture.visibleY2 + 1);
+    // Drawn with its alpha, only positions within a pixel of the visible part can read a
+    // visible pixel, also when mixing four; in the unflipped picture's terms.
+    double boxX1 = 0, boxX2 = w, boxY1 = 0, boxY2 = h;
+    if (transparent) {
+        boxX1 = std::max(0, picture.visibleX1 - 1), boxX2 = std::min(picture.width, picture.visibleX2 + 1);
+        boxY1 = std::max(0, picture.visibleY1 - 1), boxY2 = std::min(picture.height, picture.visibleY2 + 1);
+    }
     if (flipX) boxX1 = w - boxX1, boxX2 = w - boxX2, std::swap(boxX1, boxX2);
     if (flipY) boxY1 = h - boxY1, boxY2 = h - boxY2, std::swap(boxY1, boxY2);
     double half = bilinear ? 0.5 : 0.0;
