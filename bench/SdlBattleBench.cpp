@@ -337,6 +337,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto boss = std::make_unique<Boss>();
+    boss->Load();
     SdlReference reference;
     if (!reference.Open()) {
         std::fprintf(stderr, "bench_battle_sdl: cannot set up SDL's software renderer: %s\n", SDL_GetError());

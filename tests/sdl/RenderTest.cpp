@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform.h"
 #include "sdl/Backend.h"
@@ -94,10 +95,16 @@ TEST_F(Render, FlipsMirrorBeforeTurning) {
     std::tie(x, y) = LitCentre(150, 150, 100, 100);
     EXPECT_NEAR(x, 200, 0.6);
     EXPECT_NEAR(y, 186, 0.6);
+    ClearScreen();
+    DrawImageRotatedF(200, 200, 1.0, 0.0, bullet, 1, 0, 1);  // the mark sits on the middle rows: in place
+    std::tie(x, y) = LitCentre(150, 150, 100, 100);
+    EXPECT_NEAR(x, 214, 0.6);
+    EXPECT_NEAR(y, 200, 0.6);
+    EXPECT_EQ(Lit(150, 150, 100, 100), 16);
 }
 
 TEST_F(Render, BigPicturesTurnToo) {
-    // 200 x 20, green with a red right end: too big for the cache.
+    // 200 x 20, green with a red right end: longer than the cache's usual bullets.
     int32_t bar = LoadImageFile(
         MakePng("bar", 200, 20, [](int x, int) { return x >= 190 ? 0xFFFF0000u : 0xFF00FF00u; }).c_str(), 0);
     DrawImageRotatedF(480, 360, 1.0, kPi / 2, bar, 1, 0, 0);
@@ -105,6 +112,59 @@ TEST_F(Render, BigPicturesTurnToo) {
     EXPECT_EQ(At(480, 360 - 95), kGreen);
     EXPECT_EQ(At(480 + 15, 360), 0u);      // 20 wide once turned
     EXPECT_EQ(Lit(0, 0, 960, 720), 200 * 20);
+}
+
+TEST_F(Render, BeamsTurnedAheadMatchTheBeamDrawnOntoItsCorners) {
+    // 12 x 240 like the beam bullets: soft sides, a colour that changes along the length, so a
+    // lost row, a wrong end or a wrong angle shows.
+    int32_t beam = LoadImageFile(MakePng("beam240", 12, 240, [](int x, int y) {
+                                     const uint32_t alpha[6] = {3, 50, 147, 247, 255, 255};
+                                     uint32_t a = alpha[std::min(x, 11 - x)];
+                                     return (a << 24) | (uint32_t(y) << 16) | (uint32_t(239 - y) << 8) | 0x40u;
+                                 }).c_str(), 0);
+    const double step = 2 * kPi / 512;  // the cache's angle step for pictures this long
+    struct Case {
+        double angle;
+        int worst;  // the largest difference of a colour channel allowed
+        int stark;  // how many pixels may differ by more than 64
+    } cases[] = {
+        {1 * step, 2, 0}, {37 * step, 2, 0}, {-100 * step, 2, 0}, {101 * step, 2, 0},
+        // Between two steps: the copy is off by half a step, under a pixel at the tips.
+        {0.5 * step, 80, 30}, {100.5 * step, 80, 30},
+    };
+    auto screen = [] {
+        std::vector<uint32_t> pixels;
+        for (int y = 200; y < 520; ++y)
+            for (int x = 320; x < 640; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    };
+    SetBilinear(1);
+    for (const Case& c : cases) {
+        ClearScreen();
+        DrawImageRotatedF(480, 360, 1.0, c.angle, beam, 1, 0, 0);
+        std::vector<uint32_t> turned = screen();
+        EXPECT_GT(Sdl().rotations.Bytes(), 0u) << "drawn from a turned copy";
+        ClearScreen();
+        double cosA = std::cos(c.angle), sinA = std::sin(c.angle);
+        auto x = [&](double u, double v) { return float(480 + cosA * u - sinA * v); };
+        auto y = [&](double u, double v) { return float(360 + sinA * u + cosA * v); };
+        DrawImageQuadF(x(-6, -120), y(-6, -120), x(6, -120), y(6, -120), x(6, 120), y(6, 120), x(-6, 120), y(-6, 120),
+                       beam, 1);
+        std::vector<uint32_t> direct = screen();
+        int worst = 0, stark = 0, lit = 0;
+        for (size_t i = 0; i < turned.size(); ++i) {
+            int d = 0;
+            for (int shift : {16, 8, 0})
+                d = std::max(d, std::abs(int((turned[i] >> shift) & 255) - int((direct[i] >> shift) & 255)));
+            worst = std::max(worst, d);
+            stark += d > 64;
+            lit += turned[i] != 0;
+        }
+        EXPECT_GE(lit, 12 * 240 - 4) << c.angle;
+        EXPECT_LE(worst, c.worst) << c.angle;
+        EXPECT_LE(stark, c.stark) << c.angle;
+    }
+    SetBilinear(0);
 }
 
 TEST_F(Render, PlainDrawsPutTheTopLeftCornerAtThePosition) {
@@ -128,8 +188,9 @@ TEST_F(Render, MirroredDrawsFlipLeftToRightInPlace) {
 }
 
 TEST_F(Render, BlendModesMixAsTheGameExpects) {
-    // 7 wide: four pixels of a row take the wide path, three the narrow one.
-    int32_t colour = LoadImageFile(MakePng("colour", 7, 8, [](int, int) { return 0xFF326446u; }).c_str(), 0);
+    // 15 wide, 13 of them inside the clip: eight pixels of a row take the widest path, four the
+    // wide one and one the narrow one.
+    int32_t colour = LoadImageFile(MakePng("colour", 15, 8, [](int, int) { return 0xFF326446u; }).c_str(), 0);
     struct Case {
         int mode, parameter;
         uint32_t background, want;
@@ -144,10 +205,13 @@ TEST_F(Render, BlendModesMixAsTheGameExpects) {
         SetBlendMode(kBlendNone, 0);
         DrawRectangle(0, 0, 50, 50, c.background, 1);
         SetBlendMode(c.mode, c.parameter);
+        SetClipArea(0, 0, 23, 50);
         DrawImageAt(10, 10, colour, 1);
-        DrawImageRotatedF(30, 30, 1.0, kPi / 4, colour, 1, 0, 0);
-        uint32_t plain = At(12, 12), turned = At(30, 30);
-        for (int x = 10; x < 17; ++x) EXPECT_EQ(At(x, 12), plain) << "column " << x;
+        SetClipArea(0, 0, 960, 720);
+        DrawImageRotatedF(30, 34, 1.0, kPi / 4, colour, 1, 0, 0);
+        uint32_t plain = At(12, 12), turned = At(30, 34);
+        for (int x = 10; x < 23; ++x) EXPECT_EQ(At(x, 12), plain) << "column " << x;
+        EXPECT_EQ(At(23, 12), c.background);
         for (int shift : {16, 8, 0}) {
             EXPECT_NEAR(int((plain >> shift) & 255), int((c.want >> shift) & 255), 1) << c.mode << "/" << c.parameter;
             EXPECT_NEAR(int((turned >> shift) & 255), int((c.want >> shift) & 255), 1) << c.mode << "/" << c.parameter;
@@ -161,6 +225,11 @@ TEST_F(Render, TransparencyIsHonouredOnlyWhenAskedFor) {
     EXPECT_EQ(At(1, 1), 0u);
     DrawImageAt(0, 0, ghost, 0);
     EXPECT_EQ(At(1, 1), kBlue);
+    DrawImageRotatedF(100, 100, 1.0, 0.5, ghost, 1, 0, 0);
+    EXPECT_EQ(At(100, 100), 0u);
+    DrawImageRotatedF(100, 100, 1.0, 0.5, ghost, 0, 0, 0);
+    EXPECT_EQ(At(100, 100), kBlue);
+    EXPECT_EQ(Lit(90, 90, 20, 20), 16);
 }
 
 TEST_F(Render, ClipAreaLimitsEveryDraw) {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "Sampler.h"
@@ -97,9 +97,74 @@ inline void Put4(uint32_t* dst, const uint32_t* src, uint32_t strength) {
 }
 #endif
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#define KIRITOU_WIDE_ROWS 1
+// Eight pixels at once on processors that have the wider registers: the same sums as Put4,
+// lane by lane, so the result does not depend on the processor.
+template <int kMode>
+__attribute__((target("avx2"))) inline void Put8(uint32_t* dst, const uint32_t* src, uint32_t strength) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    __m256i a = _mm256_srli_epi32(s, 24);
+    if (kMode == kBlendNone) {
+        __m256i sa = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+            return;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) return;
+    } else {
+        __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_set1_epi32(static_cast<int>(strength))),
+                                     _mm256_set1_epi32(128));
+        a = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) return;
+    }
+    __m256i a256 = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+    a256 = _mm256_or_si256(a256, _mm256_slli_epi32(a256, 16));
+    __m256i aLo = _mm256_unpacklo_epi32(a256, a256), aHi = _mm256_unpackhi_epi32(a256, a256);
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    __m256i out;
+    if (kMode == kBlendAdd) {
+        __m256i addLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, aLo), 8);
+        __m256i addHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, aHi), 8);
+        out = _mm256_adds_epu8(d, _mm256_packus_epi16(addLo, addHi));
+    } else {
+        const __m256i full = _mm256_set1_epi16(256);
+        __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
+                                      _mm256_mullo_epi16(dLo, _mm256_sub_epi16(full, aLo)));
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
+                                      _mm256_mullo_epi16(dHi, _mm256_sub_epi16(full, aHi)));
+        out = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(out, alphaMask));
+}
+
+template <int kMode>
+__attribute__((target("avx2"))) void PutRowWide(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) Put8<kMode>(dst + i, src + i, strength);
+    for (; i + 4 <= count; i += 4) Put4<kMode>(dst + i, src + i, strength);
+    for (; i < count; ++i) Put<kMode>(dst[i], src[i], strength);
+}
+
+const bool haveWideRows = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 template <int kMode>
 inline void PutRow(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
     int i = 0;
+#if defined(KIRITOU_WIDE_ROWS)
+    if (haveWideRows && count >= 8) {
+        PutRowWide<kMode>(dst, src, count, strength);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) Put4<kMode>(dst + i, src + i, strength);
 #endif
@@ -114,9 +179,9 @@ void SpriteRows(const Sprite& s, uint32_t* base, ptrdiff_t pitch, int x0, int y0
         int begin = std::max<int>(s.spanBegin[sy], cx1 - x0);
         int end = std::min<int>(s.spanEnd[sy], cx2 - x0);
         if (begin >= end) continue;
-        const uint32_t* src = s.pixels.data() + static_cast<size_t>(sy) * s.width;
+        const uint32_t* src = s.Span(sy) + (begin - s.spanBegin[sy]);
         uint32_t* dst = base + (y0 + sy) * pitch + x0;
-        PutRow<kMode>(dst + begin, src + begin, end - begin, strength);
+        PutRow<kMode>(dst + begin, src, end - begin, strength);
     }
 }
 
