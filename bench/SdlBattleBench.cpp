@@ -252,7 +252,7 @@ void PrintHeader(int frames, int warmup) {
     std::printf("not timed: MoveBullets, PumpMessages, PresentFrame (below); SDL side draws no text\n");
     std::printf("first = first frame with the turned-sprite cache empty; mean/min over %d frames after %d warm-up\n",
                 frames, warmup);
-    std::printf("lasers: none (the battle drawing has no beams yet); familiars: 2 plain, 2 additive\n\n");
+    std::printf("lasers: none in the scene; familiars: 2 plain, 2 additive\n\n");
     std::printf("%-10s %7s | %8s %8s %8s | %8s %8s %8s | %9s\n", "mix", "bullets", "first", "mean", "min", "first",
                 "mean", "min", "SDL/ours");
     std::printf("%-10s %7s | %-26s | %-26s | %9s\n", "", "", "    ours (sdl backend)", "    SDL RenderCopyExF",
