@@ -31,7 +31,8 @@ void BigPicture(Output& out) {
     Halo(s, 240, 260, 250, Hex(0x3070c0), 0.45);
     Surface portrait(440, 520);
     DrawPortrait(portrait, Heroine(), false);
-    Paint(s, portrait, 20, 40, 0.92);
+    // Half seen, so that the shot names drawn over it stay readable.
+    Paint(s, portrait, 20, 40, 0.5);
     out.Picture(s, "img/char/shibuki/big1.png", 0.5);
 }
 

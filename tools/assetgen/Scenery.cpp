@@ -351,13 +351,14 @@ void MenuBackground(Output& out) {
     KanaNight(s, 31, 1.0);
     {
         Pen cr(s);
-        // A string of lanterns down the right, away from the menu texts.
-        cairo_move_to(cr, 700, 0);
-        cairo_curve_to(cr, 780, 200, 840, 400, 960, 520);
+        // A string of lanterns down the right edge, clear of every menu text (the difficulty
+        // names reach x 815 at y 150..205).
+        cairo_move_to(cr, 870, 0);
+        cairo_curve_to(cr, 880, 200, 910, 400, 960, 560);
         SetColour(cr, Hex(0x2a2030));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        const double ls[][2] = {{735, 110}, {790, 250}, {850, 370}, {915, 470}};
+        const double ls[][2] = {{878, 190}, {893, 300}, {912, 400}, {938, 490}};
         for (const auto& p : ls) Lantern(cr, p[0], p[1] + 60, 28, 0.9);
     }
     out.Picture(s, "img/back/menu/katakana.png", 0.4);
