@@ -43,7 +43,7 @@ int32_t LoadSound(const char* path, int volume) {
     return sound;
 }
 
-bool Pressed(PadButton button) { return Pad::Instance().HeldFrames(button) == 1; }
+bool Pressed(PadButton button) { return Pad::Instance().Pressed(button); }
 
 Colour White() { return MakeColor(255, 255, 255); }
 Colour Grey(int g) { return MakeColor(g, g, g); }

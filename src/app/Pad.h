@@ -12,6 +12,8 @@ class Pad : public Singleton<Pad> {
 public:
     void Update();  // after Keyboard::Update
     int32_t HeldFrames(PadButton button) const;
+    bool Pressed(PadButton button) const { return HeldFrames(button) == 1; }  // on this very frame
+    bool Held(PadButton button) const { return HeldFrames(button) > 0; }
     void Clear();
 
 private:

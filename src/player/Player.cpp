@@ -15,8 +15,8 @@ constexpr float kMaxY = 690.0f;
 constexpr float kShotSpeed = 20.0f;
 constexpr float kFieldEdge = 672.0f;
 
-bool Held(PadButton button) { return Pad::Instance().HeldFrames(button) > 0; }
-bool Pressed(PadButton button) { return Pad::Instance().HeldFrames(button) == 1; }
+bool Held(PadButton button) { return Pad::Instance().Held(button); }
+bool Pressed(PadButton button) { return Pad::Instance().Pressed(button); }
 
 struct Offset {
     float x;
