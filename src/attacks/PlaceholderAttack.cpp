@@ -10,7 +10,6 @@ void PlaceholderAttack::Run(Boss& boss, float, float) {
         setUp.Begin(boss);
         if (startsWhileInterval) boss.timer = 0;
     }
-    setUp.ShowSeason(boss);
     boss.MoveBullets();
 }
 

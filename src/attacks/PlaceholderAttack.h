@@ -4,8 +4,8 @@
 #include "attacks/AttackSetUp.h"
 
 // A slot whose pattern is not written yet: it sets itself up from its table row in its first
-// frame, shows its season picture and moves the bullets, so the battle still passes through
-// it and it ends when its time runs out.
+// frame and moves the bullets, so the battle still passes through it and it ends when its time
+// runs out. Its season picture waits for its own attack.
 class PlaceholderAttack : public Attack {
 public:
     PlaceholderAttack() = default;

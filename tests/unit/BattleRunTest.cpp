@@ -115,9 +115,10 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
         }
         // The boss leaves after slots 0, 2, 4, 6, 8 and 9, once each, and never after the last.
         EXPECT_EQ(log.exitSignalSlots, (std::vector<int>{1, 3, 5, 7, 9, 10}));
+        // A slot without its own attack only sets itself up and moves bullets: no season picture,
+        // not even on the spell cards' slots.
         const std::vector<int> none = {-1};
-        const std::vector<int> seasons[11] = {none, none, {0}, none, {1}, none, {2}, none, {3}, none, none};
-        for (int s = 0; s < 11; ++s) EXPECT_EQ(log.spellTextures[s], seasons[s]) << "slot " << s;
+        for (int s = 0; s < 11; ++s) EXPECT_EQ(log.spellTextures[s], none) << "slot " << s;
     }
 }
 
