@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "attacks/BarrierTossAttack.h"
+#include "attacks/CurveGraphAttack.h"
 #include "attacks/PlaceholderAttack.h"
+#include "attacks/SeasonFamiliarsAttack.h"
 #include "attacks/TwinSpiralAttack.h"
 #include "engine/Boss.h"
 
@@ -12,6 +14,8 @@
 struct AttackTable::Attacks {
     TwinSpiralAttack twinSpiral;
     BarrierTossAttack barrierToss;
+    CurveGraphAttack curveGraph;
+    SeasonFamiliarsAttack seasonFamiliars;
     PlaceholderAttack placeholder;  // slots whose pattern is not written yet
 };
 
@@ -57,9 +61,9 @@ AttackTable::AttackTable()
           {kGraphName,
            {.seconds = 40, .secondsPerDifficulty = 10, .hp = 100000, .phase = kBodiless, .exitMode = 1,
             .moveMode = 1, .firstFrame = FirstFrame::WhilePausing},
-           &attacks->placeholder},
+           &attacks->curveGraph},
           {kFinalName, {.seconds = 120, .hp = 100000, .phase = kBodiless, .exitMode = 0, .moveMode = 0},
-           &attacks->placeholder},
+           &attacks->seasonFamiliars},
       } {
     for (int slot = 0; slot < kSlots; ++slot) std::strncpy(attackNames[slot], rows[slot].name, kNameBytes - 1);
 }
