@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "attacks/AttackTable.h"
+#include "engine/Field.h"
 #include "platform.h"
 
 namespace {
@@ -18,12 +19,10 @@ constexpr int kFirstSeasonStill = 2;
 
 constexpr float kTileWidth = 700.0f;
 constexpr float kScrollPerFrame = 2.0f;
-// A season's strip starts with its first tile centred on the 672-pixel field.
-constexpr float kStartX = -14.0f;
+// A season's strip starts with its first tile centred on the field.
+constexpr float kStartX = (field::kWidth - kTileWidth) / 2.0f;
 constexpr int32_t kGrowFrom = 150;  // the new picture stays hidden until then
 constexpr double kGrowFrames = 60.0;
-constexpr float kCentreX = 336.0f;
-constexpr float kCentreY = 360.0f;
 
 // The picture the battle shows while each attack runs: the boss leaves after slots 0, 2, 4, 6,
 // 8 and 9, and each leaving moves the background on once.
@@ -89,13 +88,13 @@ bool Back01::Update() {
 void Back01::Draw() {
     SetBilinear(1);
     if (transition >= 0) {
-        DrawImageRotatedF(kCentreX, kCentreY, zoom, 0.0, StillOf(season), 0, 0, 0);
+        DrawImageRotatedF(field::kCentreX, field::kCentreY, zoom, 0.0, StillOf(season), 0, 0, 0);
     } else if (season >= 0) {
         const Quadrangle* tiles = quads[season];
         DrawImageAtF(tiles[0].x, tiles[0].y, tiles[0].image, 0);
         DrawImageMirroredF(tiles[1].x, tiles[1].y, tiles[1].image, 0);
     } else {
-        DrawImageRotatedF(kCentreX, kCentreY, 1.0, 0.0, StillOf(season), 0, 0, 0);
+        DrawImageRotatedF(field::kCentreX, field::kCentreY, 1.0, 0.0, StillOf(season), 0, 0, 0);
     }
     SetBilinear(0);
 }

@@ -1,5 +1,6 @@
 #include "presentation/BackSpell.h"
 
+#include "engine/Field.h"
 #include "platform.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool BackSpell::Update() {
 }
 
 void BackSpell::Draw() {
-    SetClipArea(0, 0, 672, 720);
+    SetClipArea(0, 0, static_cast<int>(field::kWidth), static_cast<int>(field::kHeight));
     for (const Quadrangle& tile : quads) DrawImageAtF(tile.x, tile.y, tile.image, 0);
-    SetClipArea(0, 0, 960, 720);
+    SetClipArea(0, 0, 960, 720);  // the whole back buffer again
 }

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/Field.h"
 #include "engine/FloatMath.h"
 #include "platform.h"
 
@@ -37,5 +38,5 @@ bool Texture::Update() {
 
 void Texture::Draw() {
     assert(index >= 0 && index < kEmblems);
-    DrawImageRotatedF(336.0f, 360.0f, 1.0, static_cast<double>(angle), images[index], 1, 0, 0);
+    DrawImageRotatedF(field::kCentreX, field::kCentreY, 1.0, static_cast<double>(angle), images[index], 1, 0, 0);
 }

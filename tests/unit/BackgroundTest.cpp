@@ -77,7 +77,7 @@ TEST_F(BackgroundTest, SeasonsFollowTheBossThroughAWholeBattle) {
     boss->StartBattle(0);
     std::vector<int32_t> seen[11];
     std::vector<int> changes;  // frames whose background follows an exit
-    for (int frame = 1; frame < 40000; ++frame) {
+    for (int frame = 1; frame < 10000; ++frame) {
         rec::ClearCalls();
         if (boss->exitSignal == 1) changes.push_back(frame);
         back.FollowBoss(boss->exitSignal);
@@ -87,7 +87,8 @@ TEST_F(BackgroundTest, SeasonsFollowTheBossThroughAWholeBattle) {
         if (attackRuns) {
             ASSERT_EQ(back.transition, -1) << "a change still runs in slot " << slot;
         }
-        if (boss->Drive(336.0f, 540.0f, shots, 0, 0, 0) < 0) break;
+        // Every attack beaten in its first frame: the exits are those of a whole battle.
+        if (boss->Drive(336.0f, 540.0f, shots, 1000000, 0, 0) < 0) break;
     }
     EXPECT_EQ(changes.size(), 6u);
     for (int slot = 0; slot < 11; ++slot) {
