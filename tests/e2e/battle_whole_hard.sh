@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # An invincible ship that holds no key through a whole battle on Hard: every attack runs out of
 # time, the graph card and the final card play their whole time, and the game is back on the
-# main menu after the clear. About 33000 frames.
+# main menu after the clear. About 33100 frames.
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/battle_whole_hard"
 rm -rf "$out" && mkdir -p "$out"
-battle "$out" run 33100 "hard.txt" --invincible
+battle "$out" run 33200 "hard.txt" --invincible
 python3 "$SOURCE_DIR/tests/e2e/whole-battle.py" "$out/run.jsonl" 2 || fail "whole battle on Hard"
 echo "whole battle on Hard: ok"

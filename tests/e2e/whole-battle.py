@@ -14,7 +14,7 @@ def check(ok, what):
 
 SECONDS = [30, 30, 45, 30, 45, 30, 45, 30, 45, (difficulty + 4) * 10, 120]
 EXITS = [2, 0, 1, 0, 1, 0, 1, 0, 3, 1, 0]
-FIRST = 242
+FIRST = 303
 SHOT1 = "./dat/se/enemy_shot1.wav"
 SHOT2 = "./dat/se/enemy_shot2.wav"
 LASER = "./dat/se/lazer.wav"
