@@ -188,7 +188,7 @@ void MakeSounds(Output& out) {
     Wav(out, EnemyShot1(), "enemy_shot1.wav", -20);
     Wav(out, EnemyShot2(), "enemy_shot2.wav", -23);
     Wav(out, BossHit(), "hit.wav", -20);
-    Wav(out, FinalHit(), "final_hit.wav", -23);
+    Wav(out, FinalHit(), "final_hit.wav", -25);
     Wav(out, Countdown(), "endtime.wav", -21, kLoudSoundCeiling);
     Wav(out, Laser(), "lazer.wav", -18);
     Wav(out, BossDeath(), "boss_death.wav", -20, kLoudSoundCeiling);
