@@ -126,6 +126,6 @@ const char* OptionParser::Usage() {
            "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
-           "  --audio FILE.wav           the game's mixed sound, 16-bit stereo 44100 Hz, 735 frames a frame\n"
+           "  --audio FILE.wav           the game's mixed sound: 16-bit stereo, 44100 Hz, 735 samples a frame\n"
            "  --invincible               the ship is never told it was hit, so it never dies\n";
 }
