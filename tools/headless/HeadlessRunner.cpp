@@ -40,7 +40,7 @@ void HeadlessRunner::KeepShipAlive(Game& game) const {
 }
 
 int HeadlessRunner::Run() {
-    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets)) return 1;
+    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets, options.bulletFrames)) return 1;
     if (trace.IsOpen()) {
         platform_hooks::SetRandomObserver(TraceWriter::ObserveRandom, &trace);
         platform_hooks::SetSoundObserver(TraceWriter::ObserveSound, &trace);
