@@ -7,8 +7,8 @@ source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/trace_bullet_frames"
 rm -rf "$out" && mkdir -p "$out"
 battle "$out" full 400 "shoot-boss.txt" --trace-bullets
-battle "$out" windows 400 "shoot-boss.txt" --trace-bullets-frames 242-250 --trace-bullets-frames 300-300 \
-  --trace-bullets-frames 245-260
+battle "$out" windows 400 "shoot-boss.txt" --trace-bullets-frames 303-311 --trace-bullets-frames 361-361 \
+  --trace-bullets-frames 306-321
 
 python3 - "$out/full.jsonl" "$out/windows.jsonl" <<'PY'
 import json, sys
@@ -21,7 +21,7 @@ def check(ok, what):
         failures.append(what)
 
 POOLS = ["bullets", "lasers", "familiars"]
-inside = set(range(242, 261)) | {300}
+inside = set(range(303, 322)) | {361}
 check(len(full) == len(windowed) == 400, f"{len(full)} and {len(windowed)} lines")
 for a, b in zip(full, windowed):
     f = a["f"]
@@ -31,8 +31,8 @@ for a, b in zip(full, windowed):
     else:
         check(all(p not in b for p in POOLS), f"frame {f}: pools written outside the windows")
         check({k: v for k, v in a.items() if k not in POOLS} == b, f"frame {f}: other keys differ")
-# The windows show the first volley of normal attack 1 (frame 242) with its bullets.
-check(len(windowed[241]["bullets"]) == 16, f"frame 242: {len(windowed[241].get('bullets', []))} bullets")
+# The windows show the first volley of normal attack 1 (frame 303) with its bullets.
+check(len(windowed[302]["bullets"]) == 16, f"frame 303: {len(windowed[302].get('bullets', []))} bullets")
 for f in failures:
     print("FAIL:", f)
 sys.exit(1 if failures else 0)

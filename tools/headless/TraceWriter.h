@@ -10,6 +10,7 @@
 #include "Options.h"
 
 class Boss;
+class DialogueBox;
 class Player;
 
 class TraceWriter {
@@ -29,8 +30,8 @@ public:
     void AddRandom(int max, int value);
     void AddSound(const char* path);
 
-    // `player` and `boss` are null on frames without a battle.
-    void WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss);
+    // `player`, `boss` and `dialogue` are null on frames without a battle.
+    void WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss, const DialogueBox* dialogue);
     // False when a write failed on the way.
     bool Close();
 
@@ -42,6 +43,7 @@ private:
     bool BulletsOn(int frame) const;
     void WritePlayer(const Player& player);
     void WriteBoss(const Boss& boss);
+    void WriteDialogue(const DialogueBox& dialogue);
     void WriteBullets(const Boss& boss);
     void WriteLasers(const Boss& boss);
     void WriteFamiliars(const Boss& boss);
