@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "attacks/BarrierTossAttack.h"
+#include "attacks/CharmSprinklerAttack.h"
+#include "attacks/FrozenSparkAttack.h"
+#include "attacks/GrainBurstAttack.h"
 #include "attacks/PlaceholderAttack.h"
 #include "attacks/TwinSpiralAttack.h"
 #include "engine/Boss.h"
@@ -12,6 +15,9 @@
 struct AttackTable::Attacks {
     TwinSpiralAttack twinSpiral;
     BarrierTossAttack barrierToss;
+    CharmSprinklerAttack charmSprinkler;
+    GrainBurstAttack grainBurst;
+    FrozenSparkAttack frozenSpark;
     PlaceholderAttack placeholder;  // slots whose pattern is not written yet
 };
 
@@ -48,10 +54,10 @@ AttackTable::AttackTable()
            &attacks->placeholder},
           {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->placeholder},
           {kAutumnName, {.seconds = 45, .hp = 45000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 2},
-           &attacks->placeholder},
-          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->placeholder},
+           &attacks->charmSprinkler},
+          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->grainBurst},
           {kWinterName, {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 3, .moveMode = 1, .season = 3},
-           &attacks->placeholder},
+           &attacks->frozenSpark},
           // The graph card is told by the boss still pausing rather than by timer 0, and
           // restarts the timer itself; its time grows with the difficulty: 40, 50, 60 seconds.
           {kGraphName,

@@ -85,7 +85,11 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
         // frame, seconds, hp, phase, exit, move, costume, and where the boss stands. Normal
         // attack 2 leaves the boss where its sway put it last (t 1798: x 336 + 300 sin(1798 pi /
         // 300)), just left of home, so it leaves after the spring card to the left; flying home
-        // from there lands a hair left of 336, so every later exit goes left too.
+        // from there lands a hair left of 336. Normal attack 5 hops the boss about, and its flight
+        // home lands a hair left of 336 on Easy and on 336 itself on Normal and Hard with the
+        // backend's fixed seed, so the winter card, which never moves the boss, leaves to the
+        // left on Easy and to the right otherwise.
+        const float afterWinterX = difficulty == 0 ? -100.0f : 772.0f;
         const SlotStart expected[11] = {
             {181, 30, 27500, BossPhase::Fight, 2, 2, 0, 336, 150},
             {2220, 30, 20000, BossPhase::Fight, 0, 1, 0, 336, 150},
@@ -96,7 +100,7 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
             {13855, 45, 45000, BossPhase::Fight, 1, 1, 2, 336, 150},
             {16794, 30, 25000, BossPhase::Fight, 0, 2, 3, 336, 150},
             {18713, 45, 50000, BossPhase::Fight, 3, 1, 3, 336, 150},
-            {graphStart, graphSeconds, 100000, BossPhase::Bodiless, 1, 1, 3, -100, -200},
+            {graphStart, graphSeconds, 100000, BossPhase::Bodiless, 1, 1, 3, afterWinterX, -200},
             {finalStart, 120, 100000, BossPhase::Bodiless, 0, 0, 4, 336, 150},
         };
         ASSERT_EQ(log.slots.size(), 11u);
@@ -115,10 +119,11 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
         }
         // The boss leaves after slots 0, 2, 4, 6, 8 and 9, once each, and never after the last.
         EXPECT_EQ(log.exitSignalSlots, (std::vector<int>{1, 3, 5, 7, 9, 10}));
-        // A slot without its own attack only sets itself up and moves bullets: no season picture,
-        // not even on the spell cards' slots.
-        const std::vector<int> none = {-1};
-        for (int s = 0; s < 11; ++s) EXPECT_EQ(log.spellTextures[s], none) << "slot " << s;
+        // The season cards written so far show their picture on every frame; a slot without
+        // its own attack only sets itself up and moves bullets, with no season picture, not
+        // even on the spell cards' slots.
+        const std::vector<int> seasons[11] = {{-1}, {-1}, {-1}, {-1}, {-1}, {-1}, {2}, {-1}, {3}, {-1}, {-1}};
+        for (int s = 0; s < 11; ++s) EXPECT_EQ(log.spellTextures[s], seasons[s]) << "slot " << s;
     }
 }
 
@@ -146,8 +151,9 @@ TEST(BattleRun, ExitsAndReturnsFollowTheExitAndMoveModes) {
         {3, -60, 336, 150, 1},     // ... home at -60 (a hair left of 336)
         {5, -120, -100, -200, 2},
         {5, -60, 336, 150, 2},
-        {9, -1, -100, -200, 3},    // after slot 8 (exit 3): stays away into slot 9
-        {10, -120, -100, -200, 4}, // after slot 9: last picture, flies home
+        {9, -1, 772, -200, 3},     // after slot 8 (exit 3): stays away into slot 9; right, as
+                                   // slot 7's flight home landed on 336 itself
+        {10, -120, 772, -200, 4},  // after slot 9: last picture, flies home
         {10, -60, 336, 150, 4},
     };
     for (const Where& w : path) {
