@@ -28,7 +28,7 @@ constexpr float kSprinkleMargin = 10.0f;  // beyond the field's edges, strict
 
 constexpr float kCharmSpeed = 4.0f;
 constexpr int kCharmKind = 13;
-constexpr int kCharmColours = 7;  // drawn 0..7
+constexpr int kLastCharmColour = 7;  // colours drawn 0..7
 constexpr float kTurnFramesPerRadian = 37.0f;
 
 constexpr int kGraceFrames = 10;
@@ -98,6 +98,6 @@ void CharmSprinklerAttack::SprayRing(Boss& boss, float x, float y, int tag) {
     for (int k = 0; k < n; ++k) {
         if (boss.FindFreeBullet() < 0) continue;
         boss.SpawnBullet({.x = x, .y = y, .angle = attack::RingAngle(k, n) + turn + phase, .speed = kCharmSpeed,
-                          .kind = kCharmKind, .colour = RandomUpTo(kCharmColours), .graceFrames = kGraceFrames});
+                          .kind = kCharmKind, .colour = RandomUpTo(kLastCharmColour), .graceFrames = kGraceFrames});
     }
 }
