@@ -5,8 +5,10 @@
 
 #include "attacks/BarrierTossAttack.h"
 #include "attacks/CharmSpiralAttack.h"
+#include "attacks/CharmSprinklerAttack.h"
 #include "attacks/CurveGraphAttack.h"
-#include "attacks/PlaceholderAttack.h"
+#include "attacks/FrozenSparkAttack.h"
+#include "attacks/GrainBurstAttack.h"
 #include "attacks/RainFlowerAttack.h"
 #include "attacks/RainbowRayAttack.h"
 #include "attacks/SeasonFamiliarsAttack.h"
@@ -24,7 +26,9 @@ struct AttackTable::Attacks {
     CharmSpiralAttack charmSpiral;
     CurveGraphAttack curveGraph;
     SeasonFamiliarsAttack seasonFamiliars;
-    PlaceholderAttack placeholder;  // slots whose pattern is not written yet
+    CharmSprinklerAttack charmSprinkler;
+    GrainBurstAttack grainBurst;
+    FrozenSparkAttack frozenSpark;
 };
 
 namespace {
@@ -60,10 +64,10 @@ AttackTable::AttackTable()
            &attacks->rainbowRay},
           {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->charmSpiral},
           {kAutumnName, {.seconds = 45, .hp = 45000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 2},
-           &attacks->placeholder},
-          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->placeholder},
+           &attacks->charmSprinkler},
+          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->grainBurst},
           {kWinterName, {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 3, .moveMode = 1, .season = 3},
-           &attacks->placeholder},
+           &attacks->frozenSpark},
           // The graph card is told by the boss still pausing rather than by timer 0, and
           // restarts the timer itself; its time grows with the difficulty: 40, 50, 60 seconds.
           {kGraphName,

@@ -86,10 +86,14 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
         const int graphSeconds = (difficulty + 4) * 10;
         const int graphStart = 21652;
         const int finalStart = graphStart + 60 * graphSeconds + 239;
+        ASSERT_EQ(log.slots.size(), 11u);
         // frame, seconds, hp, phase, exit, move, costume, and where the boss stands as the slot
         // begins. Normal attack 2 leaves the boss where its sway put it last (t 1798: x 336 +
         // 300 sin(1798 pi / 300)), just left of home. Normal attack 4 (exit mode 0, move mode 1)
-        // leaves it wherever its hops ended (kHopped): somewhere in the hops' reach.
+        // leaves it wherever its hops ended (kHopped): somewhere in the hops' reach. The winter
+        // card never moves the boss, so it leaves by the side of 336 that normal attack 5's
+        // flight home landed on, and the graph card begins there, off the field.
+        const float winterLeavesTo = log.slots[8].x < 336.0f ? -100.0f : 772.0f;
         const SlotStart expected[11] = {
             {181, 30, 27500, BossPhase::Fight, 2, 2, 0, 336, 150},
             {2220, 30, 20000, BossPhase::Fight, 0, 1, 0, 336, 150},
@@ -100,10 +104,9 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
             {13855, 45, 45000, BossPhase::Fight, 1, 1, 2, kHopped, kHopped},
             {16794, 30, 25000, BossPhase::Fight, 0, 2, 3, 336, 150},
             {18713, 45, 50000, BossPhase::Fight, 3, 1, 3, 336, 150},
-            {graphStart, graphSeconds, 100000, BossPhase::Bodiless, 1, 1, 3, -100, -200},
+            {graphStart, graphSeconds, 100000, BossPhase::Bodiless, 1, 1, 3, winterLeavesTo, -200},
             {finalStart, 120, 100000, BossPhase::Bodiless, 0, 0, 4, 336, 150},
         };
-        ASSERT_EQ(log.slots.size(), 11u);
         for (int s = 0; s < 11; ++s) {
             const SlotStart& e = expected[s];
             const SlotStart& g = log.slots[s];
@@ -125,10 +128,10 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
         }
         // The boss leaves after slots 0, 2, 4, 6, 8 and 9, once each, and never after the last.
         EXPECT_EQ(log.exitSignalSlots, (std::vector<int>{1, 3, 5, 7, 9, 10}));
-        // The spring and summer cards turn their season picture from their first frame to their
-        // last; a slot without its own attack only sets itself up and moves bullets: no season
-        // picture, not even on the spell cards' slots.
-        const int seasons[11] = {-1, -1, 0, -1, 1, -1, -1, -1, -1, -1, -1};
+        // The spring, summer, autumn and winter cards turn their season picture from their first
+        // frame to their last; a slot without its own attack only sets itself up and moves
+        // bullets: no season picture, not even on the spell cards' slots.
+        const int seasons[11] = {-1, -1, 0, -1, 1, -1, 2, -1, 3, -1, -1};
         for (int s = 0; s < 11; ++s) EXPECT_EQ(log.spellTextures[s], std::vector<int>{seasons[s]}) << "slot " << s;
     }
 }
@@ -163,7 +166,7 @@ TEST(BattleRun, ExitsAndReturnsFollowTheExitAndMoveModes) {
         {5, -120, kSide, -200, 2},
         {5, -60, 336, 150, 2},
         {9, -1, kSide, -200, 3, true},    // after slot 8 (exit 3): stays away into slot 9
-        {10, -120, -100, -200, 4, true},  // after slot 9: from the left, last picture, flies home
+        {10, -120, kSide, -200, 4, true},  // after slot 9: from where it waited, last picture, flies home
         {10, -60, 336, 150, 4},
     };
     float side = 0.0f;
