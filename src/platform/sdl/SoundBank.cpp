@@ -98,6 +98,15 @@ void SoundBank::Stop(int32_t handle) {
     for (int i = 0; i < kPlaysPerSound; ++i) Mix_HaltChannel(sound->firstChannel + i);
 }
 
+void SoundBank::Pause(bool paused) {
+    if (!audible) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 int SoundBank::Volume(int32_t handle) const {
     if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(sounds.size())) return -1;
     return sounds[handle - kFirstHandle].volume;
