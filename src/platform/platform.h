@@ -183,6 +183,8 @@ void ClearCalls();
 std::vector<Call> CallsNamed(const std::string& op);
 
 void SetKey(int keyCode, bool down);
+// Down for one read of the live keyboard only, as a key pressed and let go between two frames.
+void TapKey(int keyCode);
 void ReleaseAllKeys();
 void SetPad(int bits);
 

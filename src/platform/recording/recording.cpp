@@ -20,6 +20,7 @@ struct State {
     std::map<int32_t, Handle> handles;
     int32_t nextHandle = 100;
     char keys[256] = {};
+    char tapped[256] = {};
     int pad = 0;
     int32_t clock = 0;
     std::deque<int> queuedRandom;
@@ -271,7 +272,8 @@ void SetSoundObserver(SoundObserver observer, void* context) {
     S().soundContext = context;
 }
 void ReadLiveInput(char* keys, int* padBits) {
-    for (int i = 0; i < 256; ++i) keys[i] = S().keys[i];
+    for (int i = 0; i < 256; ++i) keys[i] = static_cast<char>(S().keys[i] | S().tapped[i]);
+    for (char& t : S().tapped) t = 0;
     *padBits = S().pad;
 }
 WindowKeys TakeWindowKeys() {
@@ -301,6 +303,7 @@ std::vector<Call> CallsNamed(const std::string& op) {
     return out;
 }
 void SetKey(int code, bool down) { S().keys[code & 255] = down ? 1 : 0; }
+void TapKey(int code) { S().tapped[code & 255] = 1; }
 void ReleaseAllKeys() {
     for (char& k : S().keys) k = 0;
     S().pad = 0;
