@@ -170,7 +170,8 @@ cmp -s "$tmp/replayed.jsonl" "$tmp/scripted.jsonl" || fail "the replay's trace d
 # it plays is the runner's frame; it ends by itself when the run did.
 : >"$tmp/game.err"
 start_game --replay "$replay"
-sleep 2
+poll 20 title_shown || fail "the replay shows no title screen"
+sleep 1
 tap Left
 tap F12
 end_game $((length / 60 + 20))
