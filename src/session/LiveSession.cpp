@@ -83,7 +83,13 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
     if (pauseFont < 0) pauseFont = CreateTextFont(kMeiryo, kPauseFontSize, 3, 3, -1, -1, 0, -1);
     const platform_hooks::WindowKeys window = platform_hooks::TakeWindowKeys();
     if (window.fullScreen % 2 == 1) platform_hooks::SetFullScreen(!platform_hooks::FullScreen());
-    if (window.screenshot > 0) TakeScreenshot();
+    if (window.screenshot > 0) {
+        // Writing the PNG takes a few frames' time; the frames after it are not hurried to
+        // make it up.
+        if (!paused) game.pacer.Pause();
+        TakeScreenshot();
+        if (!paused) game.pacer.Resume();
+    }
     // Read every turn, also while paused, so that nothing tapped meanwhile reaches a frame.
     platform_hooks::ReadLiveInput(live, &livePad);
     if (settings.replay && live[kKeyEscape]) return FrameHooks::Turn::End;
