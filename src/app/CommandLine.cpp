@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include <iconv.h>
+
+#include "attacks/AttackTable.h"
+
 namespace {
 
 using Handler = bool (*)(const std::string& value, LaunchOptions& options, std::string& error);
@@ -44,6 +48,36 @@ constexpr char kUsage[] =
     "Every run's replay is kept in $XDG_DATA_HOME/kiritou/replays (by default\n"
     "~/.local/share/kiritou/replays), the newest 50.\n";
 
+// A Shift-JIS name as UTF-8, for the terminal.
+std::string Utf8(const char* sjis) {
+    iconv_t convert = iconv_open("UTF-8", "CP932");
+    if (convert == reinterpret_cast<iconv_t>(-1)) return sjis;
+    std::string in = sjis;
+    std::string out(in.size() * 3 + 1, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    size_t fromLeft = in.size(), toLeft = out.size();
+    const bool converted = iconv(convert, &from, &fromLeft, &to, &toLeft) != static_cast<size_t>(-1);
+    iconv_close(convert);
+    if (!converted) return sjis;
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+// The battle's attacks by slot, as the attack table names them.
+std::string AttackList() {
+    const AttackTable table;
+    std::string list = "The battle's attacks, by slot:\n";
+    int normal = 0;
+    for (int slot = 0; slot < AttackTable::kSlots; ++slot) {
+        const char* name = table.Row(slot).name;
+        std::string line = (slot < 10 ? "   " : "  ") + std::to_string(slot) + "  ";
+        line += name[0] ? Utf8(name) : "normal attack " + std::to_string(++normal);
+        list += line + "\n";
+    }
+    return list;
+}
+
 }  // namespace
 
 bool CommandLine::Parse(int argc, const char* const* argv, LaunchOptions& options, std::string& error) {
@@ -70,4 +104,4 @@ bool CommandLine::Parse(int argc, const char* const* argv, LaunchOptions& option
     return true;
 }
 
-std::string CommandLine::Usage() { return kUsage; }
+std::string CommandLine::Usage() { return kUsage + AttackList(); }

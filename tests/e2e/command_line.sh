@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game's command line, answered before any window opens: --help and --version on stdout
-# with status 0; an unknown option, or one missing its value, with the reason and the usage on
+# The game's command line, answered before any window opens: --help (with the battle's attacks
+# by slot) and --version on stdout with status 0; an unknown option, or one missing its value, with the reason and the usage on
 # stderr and status 2.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
@@ -23,6 +23,11 @@ head -n1 "$out/1" | grep -qx 'usage: kiritou .*' || fail "--help does not start 
 for word in --replay --help --version "P or Pause" F11 Alt+Enter F12 .local/share/kiritou/replays; do
   grep -qF -- "$word" "$out/1" || fail "--help does not mention $word"
 done
+
+# The attacks by slot, with the spell cards' names in UTF-8.
+grep -qx '   0  normal attack 1' "$out/1" || fail "--help does not list slot 0 as normal attack 1"
+grep -qx '   2  春眠「春眠暁を覚えず」' "$out/1" || fail "--help does not list the spring card at slot 2"
+grep -qx '  10  春夏秋冬「し☆き永眠」' "$out/1" || fail "--help does not list the last card at slot 10"
 
 run --version
 [[ $status == 0 && $(cat "$out/1") =~ ^kiritou\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
