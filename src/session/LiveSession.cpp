@@ -129,7 +129,7 @@ void LiveSession::DrawPauseScreen() const {
     DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
     SetBlendMode(kBlendNone, 0);
     DrawTextWithFont(352, 280, kPausedJapanese, MakeColor(255, 255, 255), pauseFont, 0, 0);
-    DrawTextWithFont(378, 370, kPausedEnglish, MakeColor(255, 255, 255), pauseFont, 0, 0);
+    DrawTextWithFont(370, 370, kPausedEnglish, MakeColor(255, 255, 255), pauseFont, 0, 0);
     platform_hooks::RestoreDrawState();
 }
 
