@@ -9,7 +9,7 @@ packages=(
   libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic
   libcairo2-dev libmp3lame-dev
   libgtest-dev
-  xvfb xdotool x11-utils libx11-dev gcc python3
+  xvfb xdotool x11-utils libx11-dev gcc python3 openbox
 )
 
 missing=()

@@ -16,6 +16,19 @@ void FramePacer::Append(int32_t stamp) {
     }
 }
 
+void FramePacer::Pause() {
+    if (paused) return;
+    paused = true;
+    pausedAt = NowMilliseconds();
+}
+
+void FramePacer::Resume() {
+    if (!paused) return;
+    paused = false;
+    int32_t pause = NowMilliseconds() - pausedAt;
+    for (int i = 0; i < count; ++i) stamps[(first + i) % (kWindow + 1)] += pause;
+}
+
 void FramePacer::Pace() {
     ++frameCount;
     int32_t wait = 0;

@@ -10,6 +10,10 @@ public:
     static constexpr int kWindow = 120;
 
     void Pace();  // once per frame, after all drawing
+    // A pause stops the schedule's clock: the first frame after it is due as if the pause had
+    // never been, so no frames are run back to back to make the pause up.
+    void Pause();
+    void Resume();
     float Fps() const { return fps; }
     int StampCount() const { return count; }
 
@@ -24,4 +28,6 @@ private:
     int count = 0;
     float fps = 0.0f;
     int32_t frameCount = 0;
+    bool paused = false;
+    int32_t pausedAt = 0;
 };

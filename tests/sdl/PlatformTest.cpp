@@ -126,6 +126,42 @@ TEST(KeyTable, EveryKeyTheGameReadsHasItsDirectInputCode) {
     EXPECT_EQ(InputReader::KeyCodeOf(SDL_SCANCODE_AUDIOPLAY), 0);
 }
 
+// The program's own keys are counted once a press; Enter pressed with Alt is the full-screen
+// key, not the game's Enter, until it is let go.
+TEST(WindowKeys, PressesAreCountedAndAltEnterIsNotTheGamesEnter) {
+    InputReader reader;
+    auto press = [&reader](SDL_Scancode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        event.key.keysym.mod = mod;
+        event.key.repeat = repeat ? 1 : 0;
+        reader.HandleEvent(event);
+    };
+    char keys[256];
+    press(SDL_SCANCODE_P);
+    press(SDL_SCANCODE_PAUSE);
+    press(SDL_SCANCODE_F11);
+    press(SDL_SCANCODE_F12);
+    press(SDL_SCANCODE_F12, KMOD_NONE, true);  // held down: no second screenshot
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    platform_hooks::WindowKeys taken = reader.TakeWindowKeys();
+    EXPECT_EQ(taken.pause, 2);
+    EXPECT_EQ(taken.fullScreen, 2);
+    EXPECT_EQ(taken.screenshot, 1);
+    reader.Keys(keys);
+    EXPECT_EQ(keys[28], 0);  // Enter: not seen by the game
+    EXPECT_EQ(keys[25], 1);  // P: a key like any other, which the game does not read
+
+    taken = reader.TakeWindowKeys();
+    EXPECT_EQ(taken.pause + taken.fullScreen + taken.screenshot, 0);  // each press once
+    reader.Keys(keys);  // Enter is up now: the next press is the game's again
+    press(SDL_SCANCODE_RETURN);
+    reader.Keys(keys);
+    EXPECT_EQ(keys[28], 1);
+    EXPECT_EQ(reader.TakeWindowKeys().fullScreen, 0);
+}
+
 TEST(StartUp, AFailedStartSaysWhy) {
     platform_hooks::SetHeadless(false);
     const char* before = std::getenv("SDL_VIDEODRIVER");

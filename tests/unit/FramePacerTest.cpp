@@ -77,4 +77,20 @@ TEST_F(FramePacerTest, RateIsFirstMeasuredAtFrame120AndThenEvery60Frames) {
     EXPECT_EQ(pacer.Fps(), 47.9f);
 }
 
+TEST_F(FramePacerTest, PauseIsNotMadeUpAfterwards) {
+    for (int i = 0; i < 200; ++i) Frame(2);
+    float rate = pacer.Fps();
+    pacer.Pause();
+    rec::AdvanceClock(5000);
+    pacer.Resume();
+    // The frames after the pause keep the rhythm of 16 and 17 ms slots, as if it had not been.
+    for (int i = 0; i < 130; ++i) {
+        int w = Frame(2);
+        ASSERT_TRUE(w == 14 || w == 15) << "frame " << i << " after the pause waited " << w;
+    }
+    // Neither is the pause counted in the rate.
+    EXPECT_EQ(rate, 60.0f);
+    EXPECT_EQ(pacer.Fps(), 60.0f);
+}
+
 }  // namespace

@@ -14,11 +14,15 @@ constexpr int kAudioFramesPerFrame = kAudioRate / 60;
 
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(const Options& o, const InputScript& s) : options(o), script(s) {}
+HeadlessRunner::HeadlessRunner(const Options& o, const InputScript& s, Replay* r) : options(o), script(s), replay(r) {}
 
 void HeadlessRunner::BeforeUpdate(int frame, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
-    self->script.StateAt(frame, self->keys, self->padBits);
+    if (self->replay) {
+        self->replay->StateAt(frame, self->keys, self->padBits);
+    } else {
+        self->script.StateAt(frame, self->keys, self->padBits);
+    }
     platform_hooks::SetInjectedInput(self->keys, self->padBits);
 }
 

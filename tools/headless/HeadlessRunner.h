@@ -8,10 +8,12 @@
 #include "Options.h"
 #include "TraceWriter.h"
 #include "WavWriter.h"
+#include "session/Replay.h"
 
 class HeadlessRunner {
 public:
-    HeadlessRunner(const Options& options, const InputScript& script);
+    // The keys come from `replay` when there is one, else from `script`.
+    HeadlessRunner(const Options& options, const InputScript& script, Replay* replay);
     // The program's exit status: 0 when the frames ran or the game ended by itself.
     int Run();
 
@@ -24,6 +26,7 @@ private:
 
     const Options& options;
     const InputScript& script;
+    Replay* replay;
     char keys[256] = {};
     int padBits = 0;
     int lastFrame = 0;

@@ -36,11 +36,17 @@ bool Seed(const std::string& value, Options& o, std::string& error) {
     long long n = 0;
     if (!ParseNumber(value, 0, 4294967295LL, n)) return error = "--seed wants a whole number 0..4294967295", false;
     o.seed = static_cast<uint32_t>(n);
+    o.seedGiven = true;
     return true;
 }
 
 bool Input(const std::string& value, Options& o, std::string&) {
     o.inputFile = value;
+    return true;
+}
+
+bool ReplayFile(const std::string& value, Options& o, std::string&) {
+    o.replayFile = value;
     return true;
 }
 
@@ -94,7 +100,7 @@ bool Help(const std::string&, Options& o, std::string&) {
 }
 
 constexpr OptionEntry kOptions[] = {
-    {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
+    {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input}, {"--replay", true, ReplayFile},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
     {"--trace-bullets", false, TraceBullets}, {"--audio", true, Audio},
     {"--invincible", false, Invincible}, {"--help", false, Help},
@@ -119,7 +125,10 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
         }
         if (!entry->handle(value, options, error)) return false;
     }
-    if (!options.help && options.frames == 0) return error = "--frames N is required", false;
+    if (!options.replayFile.empty() && (options.seedGiven || !options.inputFile.empty()))
+        return error = "--replay brings its own seed and keys: no --seed or --input with it", false;
+    if (!options.help && options.frames == 0 && options.replayFile.empty())
+        return error = "--frames N is required (or --replay FILE)", false;
     if (options.traceBullets && options.traceFile.empty()) return error = "--trace-bullets wants --trace FILE", false;
     if (!options.bulletFrames.empty() && options.traceFile.empty())
         return error = "--trace-bullets-frames wants --trace FILE", false;
@@ -130,11 +139,14 @@ const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
            "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--audio FILE.wav]\n"
            "                        [--invincible]\n"
+           "       kiritou-headless --replay FILE [--frames N] [the options above but --seed, --input]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
            "  --input FILE               keys held per frame: lines 'FIRST[-LAST] KEY...', keys\n"
            "                             left up right down z x enter lshift lctrl esc pad:BIT\n"
+           "  --replay FILE              a replay the game recorded: its seed and keys, and as many\n"
+           "                             frames as it has unless --frames says otherwise\n"
            "  --screenshot FRAME:FILE    back buffer after that frame, as PNG (repeatable)\n"
            "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"

@@ -17,9 +17,11 @@ struct FrameWindow {
 };
 
 struct Options {
-    int frames = 0;
+    int frames = 0;  // 0: not given
     uint32_t seed = 1;
+    bool seedGiven = false;
     std::string inputFile;
+    std::string replayFile;  // its seed and keys; --frames defaults to its length
     std::vector<Screenshot> screenshots;
     std::string datDir;
     std::string traceFile;

@@ -8,6 +8,8 @@
 #include "HeadlessRunner.h"
 #include "InputScript.h"
 #include "OptionParser.h"
+#include "session/GameVersion.h"
+#include "session/Replay.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kiritou-headless: %s\n", error.c_str());
         return kBadUsage;
     }
+    Replay replay;
+    if (!options.replayFile.empty()) {
+        if (!replay.Load(options.replayFile, GameVersion(), error)) {
+            std::fprintf(stderr, "kiritou-headless: %s\n", error.c_str());
+            return kBadUsage;
+        }
+        options.seed = replay.Head().seed;
+        if (options.frames == 0) options.frames = replay.Frames();
+    }
     for (Screenshot& shot : options.screenshots) shot.path = Absolute(shot.path);
     if (!options.traceFile.empty()) options.traceFile = Absolute(options.traceFile);
     if (!options.audioFile.empty()) options.audioFile = Absolute(options.audioFile);
@@ -45,6 +56,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kiritou-headless: cannot enter %s\n", options.datDir.c_str());
         return kBadUsage;
     }
-    HeadlessRunner runner(options, script);
+    HeadlessRunner runner(options, script, options.replayFile.empty() ? nullptr : &replay);
     return runner.Run();
 }

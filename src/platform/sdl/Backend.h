@@ -34,6 +34,7 @@ struct SdlBackend {
     void* randomContext = nullptr;
     platform_hooks::SoundObserver soundObserver = nullptr;
     void* soundContext = nullptr;
+    Canvas::State savedDrawState;
 
     // While the platform is up.
     bool up = false;
@@ -44,6 +45,7 @@ struct SdlBackend {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screenTexture = nullptr;
+    bool fullScreen = false;
     Canvas canvas;
     ImageStore images;
     RotationCache rotations;

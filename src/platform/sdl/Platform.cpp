@@ -66,6 +66,17 @@ bool OpenWindow(SdlBackend& s) {
     return true;
 }
 
+// Full screen shows the picture at a whole multiple of its size when one fits, with sharp
+// pixels; a window, or a screen smaller than the picture, scales it smoothly to fit.
+void FitPicture(SdlBackend& s) {
+    if (!s.renderer || !s.screenTexture) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return;
+    bool whole = s.fullScreen && w >= s.screenWidth && h >= s.screenHeight;
+    SDL_RenderSetIntegerScale(s.renderer, whole ? SDL_TRUE : SDL_FALSE);
+    SDL_SetTextureScaleMode(s.screenTexture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 bool Start(SdlBackend& s) {
     SetHints(s.headless);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail("cannot start SDL");
@@ -125,6 +136,7 @@ int PlatformEnd() {
     s.screenTexture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
+    s.fullScreen = false;
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
@@ -142,6 +154,7 @@ int PumpMessages() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) s.quitRequested = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitPicture(s);
         s.input.HandleEvent(event);
     }
     return s.quitRequested ? 1 : 0;
@@ -256,5 +269,36 @@ void SetSoundObserver(SoundObserver observer, void* context) {
     Sdl().soundObserver = observer;
     Sdl().soundContext = context;
 }
+
+void ReadLiveInput(char* keys256, int* padBits) {
+    SdlBackend& s = Sdl();
+    *padBits = 0;
+    if (!s.up || s.headless) {
+        std::memset(keys256, 0, 256);
+        return;
+    }
+    s.input.Keys(keys256);
+    *padBits = s.input.PadBits();
+}
+
+WindowKeys TakeWindowKeys() { return Sdl().input.TakeWindowKeys(); }
+
+void SetFullScreen(bool on) {
+    SdlBackend& s = Sdl();
+    if (!s.window || on == s.fullScreen) return;
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "kiritou: cannot %s full screen: %s\n", on ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    s.fullScreen = on;
+    FitPicture(s);
+}
+
+bool FullScreen() { return Sdl().fullScreen; }
+
+void PauseSound(bool paused) { Sdl().sounds.Pause(paused); }
+
+void SaveDrawState() { Sdl().savedDrawState = Sdl().canvas.Save(); }
+void RestoreDrawState() { Sdl().canvas.Restore(Sdl().savedDrawState); }
 
 }  // namespace platform_hooks

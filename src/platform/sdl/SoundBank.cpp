@@ -135,6 +135,15 @@ void SoundBank::Stop(int32_t handle) {
     }
 }
 
+void SoundBank::Pause(bool paused) {
+    if (!audible) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 void SoundBank::MixCaptured(int16_t* stereoOut, int frames) {
     if (frames <= 0) return;
     if (capturing) {

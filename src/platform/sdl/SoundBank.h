@@ -33,6 +33,7 @@ public:
     // Returns the path of the sound started, or nullptr when the handle is unknown.
     const char* Play(int32_t sound, int type);
     void Stop(int32_t sound);
+    void Pause(bool paused);  // every channel, the music's too
     int Volume(int32_t sound) const;  // 0..255, or -1 for an unknown handle
 
 private:
