@@ -116,7 +116,8 @@ const char* OptionParser::Usage() {
            "  --input FILE               keys held per frame: lines 'FIRST[-LAST] KEY...', keys\n"
            "                             left up right down z x enter lshift lctrl esc pad:BIT\n"
            "  --screenshot FRAME:FILE    back buffer after that frame, as PNG (repeatable)\n"
-           "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
+           "  --dat DIR                  run in DIR, the folder holding dat/ (default: here, else\n"
+           "                             beside the program, else ../share/kiritou beside it)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
            "  --invincible               the ship is never told it was hit, so it never dies\n";
