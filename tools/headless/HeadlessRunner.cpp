@@ -30,7 +30,8 @@ bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* co
 void HeadlessRunner::Trace(int frame, const Game& game) {
     bool battle = screenAtStart >= static_cast<int32_t>(Screen::PlayStart);
     screenAtStart = static_cast<int32_t>(game.screen);
-    trace.WriteFrame(frame, screenAtStart, battle ? &game.player : nullptr, battle ? &game.boss : nullptr);
+    trace.WriteFrame(frame, screenAtStart, battle ? &game.player : nullptr, battle ? &game.boss : nullptr,
+                     battle ? &game.dialogue : nullptr);
 }
 
 // The Game hands bossResult to the next frame's Player::Update; a hit that never arrives

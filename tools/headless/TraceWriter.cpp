@@ -5,6 +5,7 @@
 
 #include "engine/Boss.h"
 #include "player/Player.h"
+#include "presentation/DialogueBox.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void TraceWriter::AddSound(const char* path) {
     String(sounds, path);
 }
 
-void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss) {
+void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss,
+                             const DialogueBox* dialogue) {
     if (!file) return;
     line.clear();
     needComma = false;
@@ -62,6 +64,7 @@ void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, co
     Key("snd"), List(sounds);
     if (player) WritePlayer(*player);
     if (boss) WriteBoss(*boss);
+    if (dialogue) WriteDialogue(*dialogue);
     if (boss && withBullets) WriteBullets(*boss), WriteLasers(*boss), WriteFamiliars(*boss);
     End('}');
     line.push_back('\n');
@@ -103,6 +106,14 @@ void TraceWriter::WriteBoss(const Boss& b) {
     Key("spellTexture"), Int(b.spellTexture);
     Key("moveMode"), Int(b.moveMode);
     Key("exitMode"), Int(b.exitMode);
+    End('}');
+}
+
+void TraceWriter::WriteDialogue(const DialogueBox& d) {
+    Key("dialogue"), Begin('{');
+    Key("active"), Bool(d.active);
+    Key("mode"), Int(d.mode);
+    Key("face"), Int(d.face);
     End('}');
 }
 

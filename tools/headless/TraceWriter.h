@@ -7,6 +7,7 @@
 #include <string>
 
 class Boss;
+class DialogueBox;
 class Player;
 
 class TraceWriter {
@@ -24,8 +25,8 @@ public:
     void AddRandom(int max, int value);
     void AddSound(const char* path);
 
-    // `player` and `boss` are null on frames without a battle.
-    void WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss);
+    // `player`, `boss` and `dialogue` are null on frames without a battle.
+    void WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss, const DialogueBox* dialogue);
     // False when a write failed on the way.
     bool Close();
 
@@ -36,6 +37,7 @@ public:
 private:
     void WritePlayer(const Player& player);
     void WriteBoss(const Boss& boss);
+    void WriteDialogue(const DialogueBox& dialogue);
     void WriteBullets(const Boss& boss);
     void WriteLasers(const Boss& boss);
     void WriteFamiliars(const Boss& boss);
