@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "InputScript.h"
 #include "Options.h"
 #include "TraceWriter.h"
+#include "WavWriter.h"
 
 class HeadlessRunner {
 public:
@@ -18,6 +20,7 @@ private:
     static bool AfterUpdate(int frame, class Game& game, bool keepGoing, void* self);
     void Trace(int frame, const Game& game);
     void KeepShipAlive(Game& game) const;
+    void RecordAudio();
 
     const Options& options;
     const InputScript& script;
@@ -27,5 +30,7 @@ private:
     bool endedByItself = false;
     bool screenshotFailed = false;
     TraceWriter trace;
+    WavWriter audio;
+    std::vector<int16_t> audioBlock;  // one frame of the mix
     int32_t screenAtStart = 0;  // the screen when the current frame began
 };

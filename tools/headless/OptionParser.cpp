@@ -63,6 +63,11 @@ bool Trace(const std::string& value, Options& o, std::string&) {
     return true;
 }
 
+bool Audio(const std::string& value, Options& o, std::string&) {
+    o.audioFile = value;
+    return true;
+}
+
 bool TraceBullets(const std::string&, Options& o, std::string&) {
     o.traceBullets = true;
     return true;
@@ -81,7 +86,8 @@ bool Help(const std::string&, Options& o, std::string&) {
 constexpr OptionEntry kOptions[] = {
     {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
-    {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible}, {"--help", false, Help},
+    {"--trace-bullets", false, TraceBullets}, {"--audio", true, Audio},
+    {"--invincible", false, Invincible}, {"--help", false, Help},
 };
 
 }  // namespace
@@ -109,7 +115,8 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
 
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
-           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--invincible]\n"
+           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--audio FILE.wav]\n"
+           "                        [--invincible]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
@@ -120,5 +127,6 @@ const char* OptionParser::Usage() {
            "                             beside the program, else ../share/kiritou beside it)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
+           "  --audio FILE.wav           the game's mixed sound: 16-bit stereo, 44100 Hz, 735 samples a frame\n"
            "  --invincible               the ship is never told it was hit, so it never dies\n";
 }

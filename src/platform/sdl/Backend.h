@@ -24,6 +24,7 @@ struct SdlBackend {
     int screenWidth = 960;
     int screenHeight = 720;
     bool headless = false;
+    bool captureAudio = false;  // headless only
 
     // Hooks of the runner and tools.
     bool seeded = false;

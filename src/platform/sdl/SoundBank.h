@@ -1,11 +1,14 @@
 // Sounds and music through SDL_mixer. Each sound owns three mixer channels and plays on them
 // in turn, so up to three plays of it overlap. Without an audio device every sound is only
-// its path: loads still check the file, plays still reach the observer.
+// its path: loads still check the file, plays still reach the observer. Captured, the sounds
+// are decoded as for the device but mixed offline, as the runner's clock asks.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "CapturedMix.h"
 
 struct Mix_Chunk;
 
@@ -13,10 +16,17 @@ class SoundBank {
 public:
     static constexpr int kPlaysPerSound = 3;
 
-    // Opens the audio device unless `silent`; without one, prints a line and stays silent.
-    void Open(bool silent);
+    enum class Output { Device, Silent, Capture };
+
+    // Opens the audio device for Device; without one, prints a line and stays silent.
+    // Capture decodes on SDL's dummy device and mixes only through MixCaptured; false when
+    // even that cannot start.
+    bool Open(Output output);
     void Close();
     bool Audible() const { return audible; }
+    bool Capturing() const { return capturing; }
+    // The next stereo frames of the captured mix; silence unless capturing.
+    void MixCaptured(int16_t* stereoOut, int frames);
 
     int32_t Load(const char* path);  // -1 on failure, with one line on stderr
     void SetVolume(int volume, int32_t sound);
@@ -34,7 +44,10 @@ private:
         int volume = 255;
     };
     Sound* Find(int32_t sound);
+    int IndexOf(const Sound& sound) const;  // also its clip in the captured mix
 
     std::vector<Sound> sounds;
     bool audible = false;
+    bool capturing = false;
+    CapturedMix capture;
 };
