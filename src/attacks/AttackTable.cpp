@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "attacks/BarrierTossAttack.h"
+#include "attacks/CharmSpiralAttack.h"
 #include "attacks/PlaceholderAttack.h"
+#include "attacks/RainFlowerAttack.h"
+#include "attacks/RainbowRayAttack.h"
+#include "attacks/SunSparkAttack.h"
 #include "attacks/TwinSpiralAttack.h"
 #include "engine/Boss.h"
 
@@ -12,6 +16,10 @@
 struct AttackTable::Attacks {
     TwinSpiralAttack twinSpiral;
     BarrierTossAttack barrierToss;
+    RainFlowerAttack rainFlower;
+    SunSparkAttack sunSpark;
+    RainbowRayAttack rainbowRay;
+    CharmSpiralAttack charmSpiral;
     PlaceholderAttack placeholder;  // slots whose pattern is not written yet
 };
 
@@ -42,11 +50,11 @@ AttackTable::AttackTable()
           {"", {.seconds = 30, .hp = 27500, .phase = kFight, .exitMode = 2, .moveMode = 2}, &attacks->twinSpiral},
           {"", {.seconds = 30, .hp = 20000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->barrierToss},
           {kSpringName, {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 0},
-           &attacks->placeholder},
-          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->placeholder},
+           &attacks->rainFlower},
+          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->sunSpark},
           {kSummerName, {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 1},
-           &attacks->placeholder},
-          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->placeholder},
+           &attacks->rainbowRay},
+          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->charmSpiral},
           {kAutumnName, {.seconds = 45, .hp = 45000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 2},
            &attacks->placeholder},
           {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->placeholder},

@@ -57,7 +57,7 @@ void HeadlessRunner::RecordAudio() {
 }
 
 int HeadlessRunner::Run() {
-    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets)) return 1;
+    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets, options.bulletFrames)) return 1;
     if (!options.audioFile.empty()) {
         if (!audio.Open(options.audioFile, kAudioRate)) return 1;
         audioBlock.assign(2 * kAudioFramesPerFrame, 0);

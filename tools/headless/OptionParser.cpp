@@ -73,6 +73,16 @@ bool TraceBullets(const std::string&, Options& o, std::string&) {
     return true;
 }
 
+bool TraceBulletFrames(const std::string& value, Options& o, std::string& error) {
+    size_t dash = value.find('-', 1);
+    long long first = 0, last = 0;
+    if (dash == std::string::npos || !ParseNumber(value.substr(0, dash), 1, 100000000, first) ||
+        !ParseNumber(value.substr(dash + 1), first, 100000000, last))
+        return error = "--trace-bullets-frames wants FIRST-LAST, from frame 1, LAST not before FIRST", false;
+    o.bulletFrames.push_back(FrameWindow{static_cast<int>(first), static_cast<int>(last)});
+    return true;
+}
+
 bool Invincible(const std::string&, Options& o, std::string&) {
     o.invincible = true;
     return true;
@@ -88,6 +98,7 @@ constexpr OptionEntry kOptions[] = {
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
     {"--trace-bullets", false, TraceBullets}, {"--audio", true, Audio},
     {"--invincible", false, Invincible}, {"--help", false, Help},
+    {"--trace-bullets-frames", true, TraceBulletFrames},
 };
 
 }  // namespace
@@ -110,6 +121,8 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
     }
     if (!options.help && options.frames == 0) return error = "--frames N is required", false;
     if (options.traceBullets && options.traceFile.empty()) return error = "--trace-bullets wants --trace FILE", false;
+    if (!options.bulletFrames.empty() && options.traceFile.empty())
+        return error = "--trace-bullets-frames wants --trace FILE", false;
     return true;
 }
 
@@ -127,6 +140,7 @@ const char* OptionParser::Usage() {
            "                             beside the program, else ../share/kiritou beside it)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
+           "  --trace-bullets-frames F-L the same, only on frames F to L (repeatable)\n"
            "  --audio FILE.wav           the game's mixed sound: 16-bit stereo, 44100 Hz, 735 samples a frame\n"
            "  --invincible               the ship is never told it was hit, so it never dies\n";
 }

@@ -10,6 +10,12 @@ struct Screenshot {
     std::string path;
 };
 
+// Frames FIRST to LAST inclusive.
+struct FrameWindow {
+    int first = 0;
+    int last = 0;
+};
+
 struct Options {
     int frames = 0;
     uint32_t seed = 1;
@@ -19,6 +25,7 @@ struct Options {
     std::string traceFile;
     std::string audioFile;
     bool traceBullets = false;
+    std::vector<FrameWindow> bulletFrames;  // when any, bullets are traced only on these frames
     bool invincible = false;
     bool help = false;
 };
