@@ -48,12 +48,14 @@ title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
 poll 10 title_shown || fail "no title screen after 10 s"
 sleep 0.2
 
-# A key held for a few frames, so that the game sees it go down.
+# A key held for a few frames, so that the game sees it go down, then left up long enough that
+# even a slow frame on a loaded machine sees it up: two taps of one key inside a single frame
+# would read as one key held, and the cursor would stop short of "Quit".
 tap() {
   xdotool keydown --window "$window" "$1"
-  sleep 0.1
+  sleep 0.15
   xdotool keyup --window "$window" "$1"
-  sleep 0.1
+  sleep 0.35
 }
 tap z                              # title -> main menu
 for _ in 1 2 3; do tap Down; done  # cursor on "Quit"
