@@ -54,7 +54,8 @@ int RunGame(const FrameHooks* hooks) {
     ConfigurePlatform();
     if (PlatformInit() != 0) {
         // Reported rather than silent: a game that cannot open its window has failed.
-        std::fprintf(stderr, "kiritou: cannot start the platform: %s\n", PlatformLastError());
+        const char* why = PlatformLastError();
+        std::fprintf(stderr, "kiritou: %s\n", why[0] ? why : "cannot start the platform");
         PlatformEnd();
         return 1;
     }

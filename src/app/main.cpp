@@ -1,14 +1,39 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <random>
 #include <string>
 
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "Entry.h"
 #include "session/GameVersion.h"
 #include "session/LiveSession.h"
 #include "session/Replay.h"
 #include "session/UserFolders.h"
+
+namespace {
+
+// The game reads ./dat/... wherever it is started from, so it moves to its files first.
+bool EnterDataFolder() {
+    const std::string program = DataFolder::OfProgram();
+    const std::string folder = DataFolder::ForGame(program);
+    if (folder.empty()) {
+        std::fprintf(stderr,
+                     "kiritou: cannot find the game's files: no dat/ folder in %s, in the working directory or beside "
+                     "the program\n",
+                     program.empty() ? "../share/kiritou" : DataFolder::Installed(program).c_str());
+        return false;
+    }
+    if (chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "kiritou: cannot enter %s\n", folder.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     LaunchOptions options;
@@ -25,11 +50,14 @@ int main(int argc, char** argv) {
         std::printf("kiritou %s\n", GameVersion());
         return 0;
     }
+    // A replay named on the command line is relative to where the player typed it, so it is
+    // read before the game moves to its data folder.
     Replay replay;
     if (!options.replayFile.empty() && !replay.Load(options.replayFile, GameVersion(), error)) {
         std::fprintf(stderr, "kiritou: %s\n", error.c_str());
         return CommandLine::kBadUsage;
     }
+    if (!EnterDataFolder()) return 1;
 
     LiveSession::Settings settings;
     settings.seed = std::random_device{}();  // the seed a replay of this run keeps

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "DataFolder.h"
 #include "HeadlessRunner.h"
 #include "InputScript.h"
 #include "OptionParser.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kBadUsage = 2;
+constexpr int kFailed = 1;
 
 // Paths given on the command line mean the caller's folder, also after --dat moves us.
 std::string Absolute(const std::string& path) {
@@ -55,6 +57,19 @@ int main(int argc, char** argv) {
     if (!options.datDir.empty() && chdir(options.datDir.c_str()) != 0) {
         std::fprintf(stderr, "kiritou-headless: cannot enter %s\n", options.datDir.c_str());
         return kBadUsage;
+    }
+    // Without --dat, a run started from anywhere finds the files as the game does; --dat names a
+    // folder outright, also one without dat/, for runs of the bare game.
+    if (options.datDir.empty()) {
+        const std::string program = DataFolder::OfProgram();
+        const std::string folder = DataFolder::ForRunner(program);
+        if (folder.empty() || chdir(folder.c_str()) != 0) {
+            std::fprintf(stderr,
+                         "kiritou-headless: cannot find the game's files: no dat/ folder here, beside the program or "
+                         "in %s; --dat DIR names one\n",
+                         program.empty() ? "../share/kiritou" : DataFolder::Installed(program).c_str());
+            return kFailed;
+        }
     }
     HeadlessRunner runner(options, script, options.replayFile.empty() ? nullptr : &replay);
     return runner.Run();

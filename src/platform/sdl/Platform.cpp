@@ -77,9 +77,43 @@ void FitPicture(SdlBackend& s) {
     SDL_SetTextureScaleMode(s.screenTexture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
+// With no display to talk to, SDL falls back to drivers that show nothing, and the game would
+// run unseen until killed. Such a driver is taken only when the player names it.
+bool ShowsNothingUnasked() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, unseen) == 0) return true;
+    return false;
+}
+
+// libwayland says on stderr that it has no runtime folder to find its socket in; with neither
+// that nor WAYLAND_DISPLAY it cannot connect anyway, so SDL tries its other drivers only, in its
+// own order, and a game with no display at all says so in one line.
+void SkipHopelessWayland() {
+    if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (std::strcmp(driver, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 bool Start(SdlBackend& s) {
     SetHints(s.headless);
+    if (!s.headless) SkipHopelessWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail("cannot start SDL");
+    if (!s.headless && ShowsNothingUnasked()) {
+        s.lastError =
+            "no display: set DISPLAY or WAYLAND_DISPLAY to a running X or Wayland desktop "
+            "(or SDL_VIDEODRIVER to a video driver)";
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) return Fail("cannot start SDL_ttf");
     if (!s.canvas.Create(s.screenWidth, s.screenHeight)) return Fail("cannot make the back buffer");
