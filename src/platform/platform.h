@@ -143,6 +143,9 @@ using RandomObserver = void (*)(int max, int value, void* context);
 using SoundObserver = void (*)(const char* path, void* context);
 void SetRandomObserver(RandomObserver observer, void* context);
 void SetSoundObserver(SoundObserver observer, void* context);
+// Processor time spent so far by the backend's own helper threads (drawing), in nanoseconds;
+// 0 for a backend without any.
+int64_t HelperCpuNanoseconds();
 
 }  // namespace platform_hooks
 

@@ -12,10 +12,12 @@ void HeadlessRunner::BeforeUpdate(int frame, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
     self->script.StateAt(frame, self->keys, self->padBits);
     platform_hooks::SetInjectedInput(self->keys, self->padBits);
+    self->frameTimes.Start();  // last, so that only Game::Update is counted
 }
 
 bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
+    self->frameTimes.Stop(frame);
     self->lastFrame = frame;
     self->Trace(frame, game);
     if (self->options.invincible) self->KeepShipAlive(game);
@@ -41,6 +43,7 @@ void HeadlessRunner::KeepShipAlive(Game& game) const {
 
 int HeadlessRunner::Run() {
     if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets)) return 1;
+    if (!options.frameTimesFile.empty() && !frameTimes.Open(options.frameTimesFile)) return 1;
     if (trace.IsOpen()) {
         platform_hooks::SetRandomObserver(TraceWriter::ObserveRandom, &trace);
         platform_hooks::SetSoundObserver(TraceWriter::ObserveSound, &trace);
@@ -58,6 +61,10 @@ int HeadlessRunner::Run() {
     platform_hooks::SetSoundObserver(nullptr, nullptr);
     if (!trace.Close()) {
         std::fprintf(stderr, "kiritou-headless: writing the trace %s failed\n", options.traceFile.c_str());
+        if (status == 0) status = 1;
+    }
+    if (!frameTimes.Close()) {
+        std::fprintf(stderr, "kiritou-headless: writing the frame times %s failed\n", options.frameTimesFile.c_str());
         if (status == 0) status = 1;
     }
     if (status != 0) return status;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "FrameTimeWriter.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "TraceWriter.h"
@@ -27,5 +28,6 @@ private:
     bool endedByItself = false;
     bool screenshotFailed = false;
     TraceWriter trace;
+    FrameTimeWriter frameTimes;
     int32_t screenAtStart = 0;  // the screen when the current frame began
 };

@@ -63,6 +63,11 @@ bool Trace(const std::string& value, Options& o, std::string&) {
     return true;
 }
 
+bool FrameTimes(const std::string& value, Options& o, std::string&) {
+    o.frameTimesFile = value;
+    return true;
+}
+
 bool TraceBullets(const std::string&, Options& o, std::string&) {
     o.traceBullets = true;
     return true;
@@ -81,6 +86,7 @@ bool Help(const std::string&, Options& o, std::string&) {
 constexpr OptionEntry kOptions[] = {
     {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
+    {"--frame-times", true, FrameTimes},
     {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible}, {"--help", false, Help},
 };
 
@@ -109,7 +115,8 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
 
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
-           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--invincible]\n"
+           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--frame-times FILE]\n"
+           "                        [--invincible]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
@@ -119,5 +126,7 @@ const char* OptionParser::Usage() {
            "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
+           "  --frame-times FILE         'FRAME MICROSECONDS' a line: processor time of each\n"
+           "                             frame's Game::Update\n"
            "  --invincible               the ship is never told it was hit, so it never dies\n";
 }

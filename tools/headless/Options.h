@@ -17,6 +17,7 @@ struct Options {
     std::vector<Screenshot> screenshots;
     std::string datDir;
     std::string traceFile;
+    std::string frameTimesFile;
     bool traceBullets = false;
     bool invincible = false;
     bool help = false;

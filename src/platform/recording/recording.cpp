@@ -254,6 +254,7 @@ void SetInjectedInput(const char* keys, int padBits) {
     S().injectedPad = padBits;
 }
 bool SaveScreenshot(const char*) { return false; }
+int64_t HelperCpuNanoseconds() { return 0; }
 void SetRandomObserver(RandomObserver observer, void* context) {
     S().randomObserver = observer;
     S().randomContext = context;

@@ -252,4 +252,6 @@ void SetSoundObserver(SoundObserver observer, void* context) {
     Sdl().soundContext = context;
 }
 
+int64_t HelperCpuNanoseconds() { return 0; }
+
 }  // namespace platform_hooks
