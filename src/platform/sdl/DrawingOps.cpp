@@ -88,6 +88,10 @@ void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t i
         s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), Round(cx - picture.width / 2.0),
                             Round(cy - picture.height / 2.0));
     } else if (RotationCache::Cacheable(picture, scale)) {
+        if (s.rotations.OverBudget()) {
+            s.canvas.Forget();
+            s.rotations.Clear();
+        }
         RotationCache::Request r;
         r.handle = image, r.picture = &picture, r.scale = scale, r.angle = angle;
         r.transparent = transparent != 0, r.flipX = flipX != 0, r.flipY = flipY != 0;

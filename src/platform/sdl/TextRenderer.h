@@ -46,7 +46,7 @@ private:
     };
 
     Font* Find(int32_t font);
-    const Sprite* Render(int32_t font, const char* sjisText, uint32_t rgb, uint32_t edgeRgb);
+    const Sprite* Render(Canvas& canvas, int32_t font, const char* sjisText, uint32_t rgb, uint32_t edgeRgb);
 
     std::vector<Font> fonts;  // index = handle; 0 is the default font
     std::list<Cached> cache;  // most recently used first
