@@ -155,10 +155,9 @@ protected:
 
     // The colour at a point of the window as last presented.
     static uint32_t WindowPixel(int x, int y) {
-        SDL_Rect r{x, y, 1, 1};
-        uint32_t pixel = 0;
-        SDL_RenderReadPixels(Sdl().renderer, &r, SDL_PIXELFORMAT_RGB888, &pixel, 4);
-        return pixel & 0xFFFFFF;
+        SDL_Surface* shown = SDL_GetWindowSurface(Sdl().window);
+        if (!shown || shown->format->format != SDL_PIXELFORMAT_RGB888) return 0xDEAD;
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch)[x] & 0xFFFFFF;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "Canvas.h"
 #include "ImageStore.h"
 #include "InputReader.h"
+#include "Presenter.h"
 #include "RotationCache.h"
 #include "SoundBank.h"
 #include "TextRenderer.h"
@@ -41,6 +42,7 @@ struct SdlBackend {
     uint64_t randomState = platform_detail::SeedState(1);
     std::string lastError;
     SDL_Window* window = nullptr;
+    Presenter presenter;  // the window's own surface; without one, the renderer below
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screenTexture = nullptr;
     Canvas canvas;

@@ -55,6 +55,8 @@ bool OpenWindow(SdlBackend& s) {
     if (!s.window) return Fail("cannot open the window");
     SetX11WindowName(s.window, s.title);
     SetWindowIcon(s.window);
+    if (s.presenter.Open(s.window)) return true;
+    // No surface of its own: through SDL's renderer, which scales with its own filter.
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return Fail("cannot draw into the window");
@@ -110,12 +112,13 @@ int PlatformInit() {
 
 int PlatformEnd() {
     SdlBackend& s = Sdl();
+    s.canvas.Destroy();  // first: what is still queued refers to pictures and texts
+    s.presenter.Close();
     s.text.Close();
     s.sounds.Close();
     s.input.Close();
     s.images.Clear();
     s.rotations.Clear();
-    s.canvas.Destroy();
     if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
@@ -139,6 +142,7 @@ int PumpMessages() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) s.quitRequested = true;
+        if (event.type == SDL_WINDOWEVENT) s.presenter.Invalidate();
         s.input.HandleEvent(event);
     }
     return s.quitRequested ? 1 : 0;
@@ -155,6 +159,7 @@ int PresentFrame() {
     s.text.DrawConsole(s.canvas);
     s.canvas.Restore(saved);
     SDL_Surface* back = s.canvas.Surface();
+    if (s.presenter.IsOpen()) return s.presenter.Show(back, s.canvas.Version());
     if (SDL_UpdateTexture(s.screenTexture, nullptr, back->pixels, back->pitch) != 0) return -1;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
@@ -170,8 +175,11 @@ int ClearScreen() {
     return 0;
 }
 
+// The game reads the clock only to pace the frame, after all its drawing: the drawing is
+// finished here, so that the time the frame took includes it.
 int32_t NowMilliseconds() {
     SdlBackend& s = Sdl();
+    s.canvas.Finish();
     if (s.headless) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
     return static_cast<int32_t>(SDL_GetTicks() & 0x7FFFFFFFu);
 }
@@ -252,6 +260,6 @@ void SetSoundObserver(SoundObserver observer, void* context) {
     Sdl().soundContext = context;
 }
 
-int64_t HelperCpuNanoseconds() { return 0; }
+int64_t HelperCpuNanoseconds() { return Sdl().canvas.HelperCpuNanoseconds(); }
 
 }  // namespace platform_hooks
