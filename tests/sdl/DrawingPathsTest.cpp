@@ -112,4 +112,120 @@ TEST_F(DrawingPaths, BandsOnSeveralThreadsDrawTheSamePixelsAsOneThread) {
     }
 }
 
+// The bomb beam: a 256 x 512 glow stretched onto the trapezoid that follows the ship.
+TEST_F(DrawingPaths, AStretchedPictureDrawnAgainComesFromAPreparedCopyThatMatchesTheDirectOne) {
+    // Soft stripes across, fading along, like the beam's glow.
+    int32_t glow = LoadImageFile(MakePng("glow", 256, 512, [](int x, int y) {
+                                     auto a = static_cast<uint32_t>(130 + 120 * std::sin(x / 9.0));
+                                     auto g = static_cast<uint32_t>(128 + 120 * std::cos(x / 15.0));
+                                     return (a << 24) | (uint32_t(y / 2) << 16) | (g << 8) | 0xF0u;
+                                 }).c_str(), 0);
+    struct Case {
+        float x, y;
+        int worst;  // the largest difference of a colour channel allowed, away from the edges
+        int stark;  // how many pixels may differ by more: the edges
+    } cases[] = {
+        // Whole pixels: the same sums, but for the last bit of a position here and there.
+        {336, 540, 2, 0},
+        {200, 690, 2, 0},  // another place: the same copy
+        // Between pixels: the copy sits on the nearest whole pixel, under half a pixel away,
+        // which moves the edges by a pixel.
+        {336.7f, 540.2f, 48, 2 * 720 + 200},
+    };
+    auto draw = [&](const Case& c) {
+        ClearScreen();
+        SetBilinear(1);
+        DrawImageQuadF(c.x - 300, c.y, c.x + 300, c.y, c.x + 500, c.y - 1000, c.x - 500, c.y - 1000, glow, 1);
+        SetBilinear(0);
+        return Screen();
+    };
+    Sdl().canvas.SetSerial(true);
+    Sdl().plainDrawing = true;
+    std::vector<std::vector<uint32_t>> direct;
+    for (const Case& c : cases) direct.push_back(draw(c));
+    Sdl().plainDrawing = false;
+    Sdl().canvas.SetSerial(false);
+    EXPECT_EQ(draw(cases[0]), direct[0]) << "the first time, drawn directly";
+    EXPECT_EQ(Sdl().quads.Bytes(), 0u);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        std::vector<uint32_t> prepared = draw(cases[k]);
+        EXPECT_GT(Sdl().quads.Bytes(), 0u) << "drawn from the prepared copy";
+        int stark = 0, lit = 0, litThere = 0;
+        for (size_t i = 0; i < prepared.size(); ++i) {
+            int d = 0;
+            for (int shift : {16, 8, 0})
+                d = std::max(d, std::abs(int((prepared[i] >> shift) & 255) - int((direct[k][i] >> shift) & 255)));
+            stark += d > cases[k].worst;
+            lit += (direct[k][i] & 0xFFFFFF) != 0;
+            litThere += (prepared[i] & 0xFFFFFF) != 0;
+        }
+        EXPECT_GT(lit, 300000) << k;
+        EXPECT_NEAR(litThere, lit, 2 * 720) << k;
+        EXPECT_LE(stark, cases[k].stark) << k;
+    }
+}
+
+TEST_F(DrawingPaths, AStillFrameIsNotDrawnAgainAndKeepsItsPixels) {
+    auto frame = [&](int n) {
+        ClearScreen();
+        DrawImageAt(0, 0, big, 0);
+        DrawTextWithFont(300, 200, "Press Z", MakeColor(255, 255, 255), font, 0, 0);
+        DrawImageRotatedF(480, 500, 1.0, 0.5 * n, ball, 1, 0, 0);
+        Sdl().canvas.Finish();
+    };
+    frame(0);
+    uint64_t drawn = Sdl().canvas.Version();
+    std::vector<uint32_t> first = Screen();
+    frame(0);
+    EXPECT_EQ(Sdl().canvas.Version(), drawn) << "the same frame again: nothing drawn";
+    EXPECT_EQ(Screen(), first);
+    frame(1);
+    EXPECT_NE(Sdl().canvas.Version(), drawn) << "the ball turned: drawn";
+    std::vector<uint32_t> turned = Screen();
+    EXPECT_NE(turned, first);
+    Sdl().canvas.SetSerial(true);
+    frame(1);
+    EXPECT_EQ(Screen(), turned) << "as the plain way draws it";
+}
+
+TEST(Presenter, AWindowOfAnySizeShowsThePictureUnderEachPixelCentreBetweenBlackBars) {
+    SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 960, 720, 32, SDL_PIXELFORMAT_RGB888);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 960; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + y * back->pitch)[x] =
+                0xFF000000u | (uint32_t(x) << 12) | uint32_t(y);
+    struct Case {
+        int w, h;
+        Presenter::Place place;
+    } cases[] = {
+        {960, 720, {0, 0, 960, 720}},     {1920, 1440, {0, 0, 1920, 1440}}, {1920, 1080, {240, 0, 1440, 1080}},
+        {1280, 720, {160, 0, 960, 720}},  {1000, 1000, {0, 125, 1000, 750}}, {640, 480, {0, 0, 640, 480}},
+    };
+    for (const Case& c : cases) {
+        Presenter::Place p = Presenter::Fit(960, 720, c.w, c.h);
+        EXPECT_EQ(std::vector<int>({p.x, p.y, p.width, p.height}),
+                  std::vector<int>({c.place.x, c.place.y, c.place.width, c.place.height}))
+            << c.w << "x" << c.h;
+        SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_FillRect(window, nullptr, 0xFF000000u);
+        Presenter presenter;
+        presenter.Scale(back, window, p);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                uint32_t want = 0xFF000000u;
+                if (x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height) {
+                    int sx = static_cast<int>((x - p.x + 0.5) * 960 / p.width);
+                    int sy = static_cast<int>((y - p.y + 0.5) * 720 / p.height);
+                    want = 0xFF000000u | (uint32_t(sx) << 12) | uint32_t(sy);
+                }
+                wrong += reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window->pixels) + y * window->pitch)[x] != want;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+        SDL_FreeSurface(window);
+    }
+    SDL_FreeSurface(back);
+}
+
 }  // namespace

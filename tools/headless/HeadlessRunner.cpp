@@ -49,6 +49,7 @@ int HeadlessRunner::Run() {
         platform_hooks::SetSoundObserver(TraceWriter::ObserveSound, &trace);
     }
     platform_hooks::SetHeadless(true);
+    platform_hooks::SetPlainDrawing(options.plainDrawing);
     platform_hooks::SetRandomSeed(options.seed);
     platform_hooks::SetInjectedInput(keys, 0);  // no real keyboard, also before frame 1
     FrameHooks hooks;

@@ -78,6 +78,11 @@ bool Invincible(const std::string&, Options& o, std::string&) {
     return true;
 }
 
+bool PlainDrawing(const std::string&, Options& o, std::string&) {
+    o.plainDrawing = true;
+    return true;
+}
+
 bool Help(const std::string&, Options& o, std::string&) {
     o.help = true;
     return true;
@@ -87,7 +92,8 @@ constexpr OptionEntry kOptions[] = {
     {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
     {"--frame-times", true, FrameTimes},
-    {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible}, {"--help", false, Help},
+    {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible},
+    {"--plain-drawing", false, PlainDrawing}, {"--help", false, Help},
 };
 
 }  // namespace
@@ -116,7 +122,7 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
            "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--frame-times FILE]\n"
-           "                        [--invincible]\n"
+           "                        [--invincible] [--plain-drawing]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
@@ -128,5 +134,7 @@ const char* OptionParser::Usage() {
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
            "  --frame-times FILE         'FRAME MICROSECONDS' a line: processor time of each\n"
            "                             frame's Game::Update\n"
-           "  --invincible               the ship is never told it was hit, so it never dies\n";
+           "  --invincible               the ship is never told it was hit, so it never dies\n"
+           "  --plain-drawing            draw every frame the plain way (one thread, nothing\n"
+           "                             prepared ahead or skipped), to compare pixels with\n";
 }

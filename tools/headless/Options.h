@@ -20,5 +20,6 @@ struct Options {
     std::string frameTimesFile;
     bool traceBullets = false;
     bool invincible = false;
+    bool plainDrawing = false;
     bool help = false;
 };

@@ -255,6 +255,7 @@ void SetInjectedInput(const char* keys, int padBits) {
 }
 bool SaveScreenshot(const char*) { return false; }
 int64_t HelperCpuNanoseconds() { return 0; }
+void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver observer, void* context) {
     S().randomObserver = observer;
     S().randomContext = context;

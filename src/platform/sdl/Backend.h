@@ -8,6 +8,7 @@
 #include "Canvas.h"
 #include "ImageStore.h"
 #include "InputReader.h"
+#include "PreparedQuads.h"
 #include "Presenter.h"
 #include "RotationCache.h"
 #include "SoundBank.h"
@@ -25,6 +26,8 @@ struct SdlBackend {
     int screenWidth = 960;
     int screenHeight = 720;
     bool headless = false;
+    // Every frame drawn the plain way: one thread, nothing prepared ahead or skipped.
+    bool plainDrawing = false;
 
     // Hooks of the runner and tools.
     bool seeded = false;
@@ -48,6 +51,7 @@ struct SdlBackend {
     Canvas canvas;
     ImageStore images;
     RotationCache rotations;
+    PreparedQuads quads;
     TextRenderer text;
     SoundBank sounds;
     InputReader input;

@@ -260,6 +260,9 @@ void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowL
     }
 }
 
+// Not a blend mode of the game: the sampled pixel is stored as it is, alpha included.
+constexpr int kCopy = 3;
+
 // One row of a mapped picture: positions step in 1/65536 pixels along the row.
 template <int kMode, bool kBilinear>
 void MapSpan(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture, const Affine& m, uint32_t opaque,
@@ -276,7 +279,11 @@ void MapSpan(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& pict
             int px = std::clamp(u >> 16, 0, picture.width - 1), py = std::clamp(v >> 16, 0, picture.height - 1);
             src = picture.At(px, py);
         }
-        Put<kMode>(row[x], src | opaque, strength);
+        if (kMode == kCopy) {
+            row[x] = src | opaque;
+        } else {
+            Put<kMode>(row[x], src | opaque, strength);
+        }
     }
 }
 
@@ -360,6 +367,15 @@ uint32_t Canvas::PixelAt(int x, int y) {
     Finish();
     if (!surface || x < 0 || y < 0 || x >= width || y >= height) return 0;
     return Row(y)[x] & 0xFFFFFFu;
+}
+
+void Canvas::SampleInto(const Point* corners, int count, const Picture& picture, const Affine& m, bool transparent,
+                        bool bilinear, uint32_t* pixels, int width, int height) {
+    if (picture.width <= 0 || picture.height <= 0) return;
+    uint32_t opaque = transparent ? 0u : 0xFF000000u;
+    ForEachPolygonSpan(corners, count, 0, height, 0, width, [&](int y, int xFirst, int xEnd) {
+        MapSpanIn<kCopy>(bilinear, pixels + static_cast<size_t>(y) * width, xFirst, xEnd, y + 0.5, picture, m, opaque, 255);
+    });
 }
 
 void Canvas::SetClip(int x1, int y1, int x2, int y2) {

@@ -62,6 +62,9 @@ public:
     // picture mapped by `toPicture`; `transparent` honours the picture's alpha.
     void MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& toPicture,
                     bool transparent);
+    // Stores the samples of MapPolygon, alpha and all, into a `width` x `height` buffer.
+    static void SampleInto(const Point* corners, int count, const Picture& picture, const Affine& toPicture,
+                           bool transparent, bool bilinear, uint32_t* pixels, int width, int height);
     void FillPolygon(const Point* corners, int count, uint32_t rgb);
     void FillRect(int x1, int y1, int x2, int y2, uint32_t rgb);  // x2, y2 exclusive
     void Line(int x1, int y1, int x2, int y2, uint32_t rgb);      // the end point is not drawn

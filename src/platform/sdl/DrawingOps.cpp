@@ -9,24 +9,6 @@ namespace {
 
 int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-// An affine map taking the screen triangle p[0..2] to the picture points t[0..2]; false
-// when the triangle has no area.
-bool TriangleMap(const Point* p, const Point* t, Affine& out) {
-    double p1x = p[1].x - p[0].x, p1y = p[1].y - p[0].y, p2x = p[2].x - p[0].x, p2y = p[2].y - p[0].y;
-    double det = p1x * p2y - p2x * p1y;
-    if (std::fabs(det) < 1e-9) return false;
-    double t1u = t[1].x - t[0].x, t1v = t[1].y - t[0].y, t2u = t[2].x - t[0].x, t2v = t[2].y - t[0].y;
-    // (u, v) = T P^-1 (X - p0) + t0, with P = [p1 - p0, p2 - p0] and T likewise.
-    double i00 = p2y / det, i01 = -p2x / det, i10 = -p1y / det, i11 = p1x / det;
-    out.a = t1u * i00 + t2u * i10;
-    out.b = t1u * i01 + t2u * i11;
-    out.d = t1v * i00 + t2v * i10;
-    out.e = t1v * i01 + t2v * i11;
-    out.c = t[0].x - out.a * p[0].x - out.b * p[0].y;
-    out.f = t[0].y - out.d * p[0].x - out.e * p[0].y;
-    return true;
-}
-
 // Big pictures, unusual scales: sampled straight onto the screen.
 void DrawTurnedDirect(Canvas& canvas, const Picture& picture, double cx, double cy, double scale, double angle,
                       bool transparent, bool flipX, bool flipY) {
@@ -103,20 +85,25 @@ void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t i
     }
 }
 
-// Two triangles, top-left/top-right/bottom-right and top-left/bottom-right/bottom-left, each
-// mapped linearly, like the game's original kit drew them.
 void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int32_t image,
                     int transparent) {
     SdlBackend& s = Sdl();
     ImageStore::Entry* e = s.images.Find(image);
     if (!e) return;
-    double w = e->picture.width, h = e->picture.height;
-    const Point screen[2][3] = {{{x1, y1}, {x2, y2}, {x3, y3}}, {{x1, y1}, {x3, y3}, {x4, y4}}};
-    const Point picture[2][3] = {{{0, 0}, {w, 0}, {w, h}}, {{0, 0}, {w, h}, {0, h}}};
-    for (int i = 0; i < 2; ++i) {
-        Affine m;
-        if (TriangleMap(screen[i], picture[i], m)) s.canvas.MapPolygon(screen[i], 3, e->picture, m, transparent != 0);
+    const Point corners[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
+    if (!s.plainDrawing) {
+        PreparedQuads::Placed p = s.quads.Get(s.canvas, image, e->picture, corners, transparent != 0, s.canvas.Bilinear());
+        if (p.sprite) {
+            s.canvas.DrawSprite(*p.sprite, p.x, p.y);
+            return;
+        }
     }
+    Point screen[2][3];
+    Affine maps[2];
+    bool valid[2];
+    PreparedQuads::Triangles(corners, e->picture, screen, maps, valid);
+    for (int i = 0; i < 2; ++i)
+        if (valid[i]) s.canvas.MapPolygon(screen[i], 3, e->picture, maps[i], transparent != 0);
 }
 
 // --- shapes -----------------------------------------------------------------------------

@@ -74,6 +74,7 @@ bool Start(SdlBackend& s) {
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) return Fail("cannot start SDL_ttf");
     if (!s.canvas.Create(s.screenWidth, s.screenHeight)) return Fail("cannot make the back buffer");
+    s.canvas.SetSerial(s.plainDrawing);
     if (!s.headless && !OpenWindow(s)) return false;
     s.text.Open();
     s.sounds.Open(s.headless);
@@ -119,6 +120,7 @@ int PlatformEnd() {
     s.input.Close();
     s.images.Clear();
     s.rotations.Clear();
+    s.quads.Clear();
     if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
@@ -261,5 +263,11 @@ void SetSoundObserver(SoundObserver observer, void* context) {
 }
 
 int64_t HelperCpuNanoseconds() { return Sdl().canvas.HelperCpuNanoseconds(); }
+
+void SetPlainDrawing(bool on) {
+    SdlBackend& s = Sdl();
+    s.plainDrawing = on;
+    s.canvas.SetSerial(on);
+}
 
 }  // namespace platform_hooks
