@@ -68,6 +68,7 @@ Sprite SpriteBuilder::Finish() {
 
 Sprite MakeSprite(const Picture& picture, bool opaque) {
     SpriteBuilder builder(picture.width, picture.height);
+    builder.Reserve(static_cast<size_t>(picture.width + 3) * picture.height);
     std::vector<uint32_t> row(static_cast<size_t>(picture.width));
     for (int y = 0; y < picture.height; ++y) {
         const uint32_t* source = picture.pixels.data() + static_cast<size_t>(y) * picture.width;

@@ -52,6 +52,7 @@ Sprite MakeSprite(const Picture& picture, bool opaque);
 class SpriteBuilder {
 public:
     SpriteBuilder(int fullWidth, int fullHeight);
+    void Reserve(size_t pixelCount) { pixels.reserve(pixelCount); }  // for big pictures: no copying while growing
     void AddRow(int y, int first, int end, const uint32_t* pixels);
     Sprite Finish();  // crops to the rows and columns that have visible pixels
 

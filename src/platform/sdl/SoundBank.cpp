@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
 
@@ -18,7 +19,13 @@ bool Readable(const char* path) {
     return true;
 }
 
+int MixerVolume(int volume) { return (volume * MIX_MAX_VOLUME + 127) / 255; }
+
 }  // namespace
+
+bool SoundBank::IsTune(const char* path) {
+    return std::strstr(path, "/music/") != nullptr || std::strncmp(path, "music/", 6) == 0;
+}
 
 void SoundBank::Open(bool silent) {
     Close();
@@ -40,20 +47,30 @@ void SoundBank::Open(bool silent) {
 void SoundBank::Close() {
     if (audible) {
         Mix_HaltChannel(-1);
-        for (Sound& s : sounds)
+        Mix_HaltMusic();
+        for (Sound& s : sounds) {
             if (s.chunk) Mix_FreeChunk(s.chunk);
+            if (s.tune) Mix_FreeMusic(s.tune);
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     sounds.clear();
     audible = false;
+    playingTune = 0;
 }
 
 int32_t SoundBank::Load(const char* path) {
     Sound sound;
     sound.path = path;
-    if (audible) {
+    if (audible && IsTune(path)) {
+        sound.tune = Mix_LoadMUS(path);
+        if (!sound.tune) {
+            std::fprintf(stderr, "kiritou: cannot load music %s: %s\n", path, Mix_GetError());
+            return -1;
+        }
+    } else if (audible) {
         sound.chunk = Mix_LoadWAV(path);
         if (!sound.chunk) {
             std::fprintf(stderr, "kiritou: cannot load sound %s: %s\n", path, Mix_GetError());
@@ -78,7 +95,8 @@ void SoundBank::SetVolume(int volume, int32_t handle) {
     Sound* sound = Find(handle);
     if (!sound) return;
     sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
-    if (sound->chunk) Mix_VolumeChunk(sound->chunk, (sound->volume * MIX_MAX_VOLUME + 127) / 255);
+    if (sound->chunk) Mix_VolumeChunk(sound->chunk, MixerVolume(sound->volume));
+    if (sound->tune && playingTune == handle) Mix_VolumeMusic(MixerVolume(sound->volume));
 }
 
 const char* SoundBank::Play(int32_t handle, int type) {
@@ -88,12 +106,19 @@ const char* SoundBank::Play(int32_t handle, int type) {
         int channel = sound->firstChannel + sound->nextPlay;
         sound->nextPlay = (sound->nextPlay + 1) % kPlaysPerSound;
         Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
+    } else if (sound->tune) {
+        Mix_VolumeMusic(MixerVolume(sound->volume));
+        if (Mix_PlayMusic(sound->tune, type == kPlayLoop ? -1 : 1) == 0) playingTune = handle;
     }
     return sound->path.c_str();
 }
 
 void SoundBank::Stop(int32_t handle) {
     Sound* sound = Find(handle);
+    if (sound && sound->tune && playingTune == handle) {
+        Mix_HaltMusic();
+        playingTune = 0;
+    }
     if (!sound || !sound->chunk) return;
     for (int i = 0; i < kPlaysPerSound; ++i) Mix_HaltChannel(sound->firstChannel + i);
 }

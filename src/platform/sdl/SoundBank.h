@@ -1,6 +1,9 @@
 // Sounds and music through SDL_mixer. Each sound owns three mixer channels and plays on them
-// in turn, so up to three plays of it overlap. Without an audio device every sound is only
-// its path: loads still check the file, plays still reach the observer.
+// in turn, so up to three plays of it overlap. The tunes under a "music" folder are streamed
+// from their files while they play instead of being decoded whole at start-up (a third of
+// the start-up time); one tune plays at a time, a new one taking the place of the last.
+// Without an audio device every sound is only its path: loads still check the file, plays
+// still reach the observer.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +11,13 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 class SoundBank {
 public:
     static constexpr int kPlaysPerSound = 3;
+    // Whether a sound file is a tune that is streamed.
+    static bool IsTune(const char* path);
 
     // Opens the audio device unless `silent`; without one, prints a line and stays silent.
     void Open(bool silent);
@@ -29,6 +35,7 @@ private:
     struct Sound {
         std::string path;
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* tune = nullptr;
         int firstChannel = 0;
         int nextPlay = 0;
         int volume = 255;
@@ -37,4 +44,5 @@ private:
 
     std::vector<Sound> sounds;
     bool audible = false;
+    int32_t playingTune = 0;  // the handle of the tune playing, 0 for none
 };
