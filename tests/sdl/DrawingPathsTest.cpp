@@ -112,6 +112,21 @@ TEST_F(DrawingPaths, BandsOnSeveralThreadsDrawTheSamePixelsAsOneThread) {
     }
 }
 
+TEST_F(DrawingPaths, EightPixelsAtATimeGiveThePixelsOfOneAtATime) {
+    if (!Sdl().canvas.UseWideRows(true)) GTEST_SKIP() << "this processor draws four pixels at a time only";
+    for (int frame = 0; frame < 2; ++frame) {
+        Sdl().canvas.UseWideRows(false);
+        Scene(frame);
+        std::vector<uint32_t> narrow = Screen();
+        Sdl().canvas.UseWideRows(true);
+        Scene(frame);
+        std::vector<uint32_t> wide = Screen();
+        size_t differing = 0;
+        for (size_t i = 0; i < narrow.size(); ++i) differing += narrow[i] != wide[i];
+        EXPECT_EQ(differing, 0u) << "frame " << frame;
+    }
+}
+
 // The bomb beam: a 256 x 512 glow stretched onto the trapezoid that follows the ship.
 TEST_F(DrawingPaths, AStretchedPictureDrawnAgainComesFromAPreparedCopyThatMatchesTheDirectOne) {
     // Soft stripes across, fading along, like the beam's glow.

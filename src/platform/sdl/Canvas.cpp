@@ -151,7 +151,7 @@ __attribute__((target("avx2"))) inline void PutRowWide(uint32_t* dst, const uint
     for (; i < count; ++i) Put<kMode>(dst[i], src[i], strength);
 }
 
-const bool haveWideRows = [] {
+bool haveWideRows = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
@@ -287,9 +287,134 @@ void MapSpan(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& pict
     }
 }
 
+#if defined(KIRITOU_WIDE_ROWS)
+__attribute__((target("avx2"))) inline __m256i Channel8(__m256i sum, __m256 inverse) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), inverse));
+}
+
+// Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same three cases,
+// the same integer and single-precision steps), so the pixels do not depend on the processor.
+// Only where all four neighbours of every lane lie inside the picture; `inside` says so.
+__attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& picture, __m256i fu, __m256i fv,
+                                                               bool& inside) {
+    const __m256i x0 = _mm256_srai_epi32(fu, 16), y0 = _mm256_srai_epi32(fv, 16);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    __m256i in = _mm256_and_si256(_mm256_cmpgt_epi32(x0, minusOne), _mm256_cmpgt_epi32(y0, minusOne));
+    in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.width - 1), x0));
+    in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.height - 1), y0));
+    inside = _mm256_movemask_epi8(in) == -1;
+    if (!inside) return _mm256_setzero_si256();
+    const int* base = reinterpret_cast<const int*>(picture.pixels.data());
+    const __m256i width = _mm256_set1_epi32(picture.width);
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, width), x0);
+    const __m256i one = _mm256_set1_epi32(1);
+    __m256i p[4];
+    p[0] = _mm256_i32gather_epi32(base, index, 4);
+    p[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(index, one), 4);
+    p[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(index, width), 4);
+    p[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_add_epi32(index, width), one), 4);
+    const __m256i byte = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    __m256i a[4];
+    for (int i = 0; i < 4; ++i) a[i] = _mm256_srli_epi32(p[i], 24);
+    // Four equal neighbours: the pixel itself, or nothing where it is transparent.
+    __m256i equal = _mm256_and_si256(_mm256_cmpeq_epi32(p[1], p[0]),
+                                     _mm256_and_si256(_mm256_cmpeq_epi32(p[2], p[0]), _mm256_cmpeq_epi32(p[3], p[0])));
+    __m256i alphaZero = _mm256_cmpeq_epi32(a[0], zero);
+    __m256i same = _mm256_andnot_si256(alphaZero, p[0]);
+    // Weights summing to 256.
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fu, 8), byte), wy = _mm256_and_si256(_mm256_srli_epi32(fv, 8), byte);
+    const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi32(wx, wy), 8);
+    __m256i w[4];
+    w[0] = _mm256_sub_epi32(_mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), wy), w11), zero);
+    w[1] = _mm256_sub_epi32(wx, w11);
+    w[2] = _mm256_sub_epi32(wy, w11);
+    w[3] = w11;
+    // One alpha for all four: the plain weighted mean.
+    __m256i oneAlpha = _mm256_and_si256(_mm256_cmpeq_epi32(a[1], a[0]),
+                                        _mm256_and_si256(_mm256_cmpeq_epi32(a[2], a[0]), _mm256_cmpeq_epi32(a[3], a[0])));
+    const __m256i rbMask = _mm256_set1_epi32(0xFF00FF), gMask = _mm256_set1_epi32(0x00FF00);
+    __m256i rb = zero, g = zero;
+    for (int i = 0; i < 4; ++i) {
+        rb = _mm256_add_epi32(rb, _mm256_mullo_epi32(_mm256_and_si256(p[i], rbMask), w[i]));
+        g = _mm256_add_epi32(g, _mm256_mullo_epi32(_mm256_and_si256(p[i], gMask), w[i]));
+    }
+    __m256i mean = _mm256_or_si256(_mm256_slli_epi32(a[0], 24),
+                                   _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), rbMask),
+                                                   _mm256_and_si256(_mm256_srli_epi32(g, 8), gMask)));
+    mean = _mm256_andnot_si256(alphaZero, mean);
+    // Weighted by alpha too.
+    __m256i total = zero, sumR = zero, sumG = zero, sumB = zero;
+    for (int i = 0; i < 4; ++i) {
+        __m256i wa = _mm256_mullo_epi32(w[i], a[i]);
+        total = _mm256_add_epi32(total, wa);
+        sumR = _mm256_add_epi32(sumR, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p[i], 16), byte), wa));
+        sumG = _mm256_add_epi32(sumG, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p[i], 8), byte), wa));
+        sumB = _mm256_add_epi32(sumB, _mm256_mullo_epi32(_mm256_and_si256(p[i], byte), wa));
+    }
+    __m256i outA = _mm256_min_epi32(_mm256_srli_epi32(_mm256_add_epi32(total, _mm256_set1_epi32(128)), 8), byte);
+    __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
+    __m256i mixed = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(outA, 24), _mm256_slli_epi32(Channel8(sumR, inverse), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(Channel8(sumG, inverse), 8), Channel8(sumB, inverse)));
+    mixed = _mm256_andnot_si256(_mm256_cmpeq_epi32(total, zero), mixed);
+    __m256i out = _mm256_blendv_epi8(mixed, mean, oneAlpha);
+    return _mm256_blendv_epi8(out, same, equal);
+}
+
+template <int kMode>
+__attribute__((target("avx2"))) void MapSpanWide(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture,
+                                                 const Affine& m, uint32_t opaque, uint32_t strength) {
+    double X = xFirst + 0.5;
+    int32_t u = ToFixed(m.a * X + m.b * yc + m.c - 0.5), v = ToFixed(m.d * X + m.e * yc + m.f - 0.5);
+    const int32_t du = ToFixed(m.a), dv = ToFixed(m.d);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)), stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+    const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
+    alignas(32) uint32_t samples[8];
+    int x = xFirst;
+    for (; x + 8 <= xEnd; x += 8) {
+        bool inside = false;
+        __m256i s = SampleBilinear8(picture, _mm256_add_epi32(_mm256_set1_epi32(u), stepU),
+                                    _mm256_add_epi32(_mm256_set1_epi32(v), stepV), inside);
+        if (inside) {
+            s = _mm256_or_si256(s, opaqueBits);
+            if (kMode == kCopy) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), s);
+            } else {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(samples), s);
+                Put8<kMode>(row + x, samples, strength);
+            }
+        } else {
+            for (int k = 0; k < 8; ++k) {
+                uint32_t src = SampleBilinearFixed(picture, static_cast<int32_t>(static_cast<uint32_t>(u) + static_cast<uint32_t>(k * du)),
+                                                   static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(k * dv))) | opaque;
+                if (kMode == kCopy) {
+                    row[x + k] = src;
+                } else {
+                    Put<kMode>(row[x + k], src, strength);
+                }
+            }
+        }
+        u = static_cast<int32_t>(static_cast<uint32_t>(u) + 8u * static_cast<uint32_t>(du));
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) + 8u * static_cast<uint32_t>(dv));
+    }
+    for (; x < xEnd; ++x, u += du, v += dv) {
+        uint32_t src = SampleBilinearFixed(picture, u, v) | opaque;
+        if (kMode == kCopy) {
+            row[x] = src;
+        } else {
+            Put<kMode>(row[x], src, strength);
+        }
+    }
+}
+#endif
+
 template <int kMode>
 void MapSpanIn(bool bilinear, uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture,
                const Affine& m, uint32_t opaque, uint32_t strength) {
+#if defined(KIRITOU_WIDE_ROWS)
+    if (bilinear && haveWideRows) return MapSpanWide<kMode>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
+#endif
     if (bilinear) {
         MapSpan<kMode, true>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
     } else {
@@ -349,6 +474,19 @@ void Canvas::SetSerial(bool on) {
     }
 }
 
+bool Canvas::UseWideRows(bool on) {
+#if defined(KIRITOU_WIDE_ROWS)
+    Finish();
+    bool before = haveWideRows;
+    __builtin_cpu_init();
+    haveWideRows = on && __builtin_cpu_supports("avx2") != 0;
+    return before;
+#else
+    (void)on;
+    return false;
+#endif
+}
+
 void Canvas::UseHelpers(int count) {
     Finish();
     workers.Start(count);
@@ -369,12 +507,20 @@ uint32_t Canvas::PixelAt(int x, int y) {
     return Row(y)[x] & 0xFFFFFFu;
 }
 
+bool Canvas::PolygonSpan(const Point* corners, int count, int y, int width, int& first, int& end) {
+    bool found = false;
+    ForEachPolygonSpan(corners, count, y, y + 1, 0, width, [&](int, int xFirst, int xEnd) {
+        first = xFirst, end = xEnd, found = true;
+    });
+    return found;
+}
+
 void Canvas::SampleInto(const Point* corners, int count, const Picture& picture, const Affine& m, bool transparent,
-                        bool bilinear, uint32_t* pixels, int width, int height) {
+                        bool bilinear, uint32_t* row, int width, int y) {
     if (picture.width <= 0 || picture.height <= 0) return;
     uint32_t opaque = transparent ? 0u : 0xFF000000u;
-    ForEachPolygonSpan(corners, count, 0, height, 0, width, [&](int y, int xFirst, int xEnd) {
-        MapSpanIn<kCopy>(bilinear, pixels + static_cast<size_t>(y) * width, xFirst, xEnd, y + 0.5, picture, m, opaque, 255);
+    ForEachPolygonSpan(corners, count, y, y + 1, 0, width, [&](int rowY, int xFirst, int xEnd) {
+        MapSpanIn<kCopy>(bilinear, row, xFirst, xEnd, rowY + 0.5, picture, m, opaque, 255);
     });
 }
 
@@ -424,7 +570,7 @@ void Canvas::DrawSprite(const Sprite& sprite, int x, int y) {
     if (x0 >= clipX2 || y0 >= clipY2 || x0 + sprite.width <= clipX1 || y0 + sprite.height <= clipY1) return;
     Command& c = Queue(Kind::Sprite, std::max(clipY1, y0), std::min(clipY2, y0 + sprite.height));
     c.x = x0, c.y = y0, c.x2 = sprite.width, c.y2 = sprite.height;
-    c.block = sprite.block.data();
+    c.block = sprite.block;
 }
 
 void Canvas::MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& m, bool transparent) {

@@ -62,9 +62,14 @@ public:
     // picture mapped by `toPicture`; `transparent` honours the picture's alpha.
     void MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& toPicture,
                     bool transparent);
-    // Stores the samples of MapPolygon, alpha and all, into a `width` x `height` buffer.
+    // The columns [first, end) of row `y` that the polygon covers within [0, width); false for
+    // none.
+    static bool PolygonSpan(const Point* corners, int count, int y, int width, int& first, int& end);
+    // Runs job(band) for bands 0..count-1 on this thread and the helpers.
+    void RunParallel(int count, BandWorkers::Job job, void* context) { workers.Run(count, job, context); }
+    // Stores the samples of MapPolygon in row `y`, alpha and all, into `row`, `width` wide.
     static void SampleInto(const Point* corners, int count, const Picture& picture, const Affine& toPicture,
-                           bool transparent, bool bilinear, uint32_t* pixels, int width, int height);
+                           bool transparent, bool bilinear, uint32_t* row, int width, int y);
     void FillPolygon(const Point* corners, int count, uint32_t rgb);
     void FillRect(int x1, int y1, int x2, int y2, uint32_t rgb);  // x2, y2 exclusive
     void Line(int x1, int y1, int x2, int y2, uint32_t rgb);      // the end point is not drawn
@@ -82,6 +87,9 @@ public:
     void SetSerial(bool on);
     // Exactly this many helpers (for tests on machines of any size).
     void UseHelpers(int count);
+    // Eight pixels at a time where the processor can (the default), or four; returns the
+    // setting before. For tests: both must give the same pixels.
+    bool UseWideRows(bool on);
     int LastBandCount() const { return bandCount; }
     int64_t HelperCpuNanoseconds() const { return workers.CpuNanoseconds(); }
     int HelperThreads() const { return workers.Helpers(); }

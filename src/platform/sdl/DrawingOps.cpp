@@ -29,7 +29,8 @@ void DrawTurnedDirect(Canvas& canvas, const Picture& picture, double cx, double 
 
 void DrawText(int x, int y, const char* sjisText, Colour colour, int32_t font, Colour edge) {
     SdlBackend& s = Sdl();
-    s.text.Draw(s.canvas, x, y, sjisText, colour, font, edge);
+    const Sprite* drawn = s.text.Draw(s.canvas, x, y, sjisText, colour, font, edge);
+    if (s.tap && drawn) s.tap->Text(x, y, *drawn);
 }
 
 }  // namespace
@@ -46,15 +47,27 @@ int LoadImageCells(const char* path, int total, int columns, int rows, int cellW
     return Sdl().images.LoadCells(path, total, columns, rows, cellWidth, cellHeight, handlesOut) ? 0 : -1;
 }
 
-void DrawImageAt(int x, int y, int32_t image, int transparent) {
+namespace {
+void BlitAt(int x, int y, int32_t image, int transparent) {
     SdlBackend& s = Sdl();
     if (ImageStore::Entry* e = s.images.Find(image)) s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), x, y);
 }
+}  // namespace
 
-void DrawImageAtF(float x, float y, int32_t image, int transparent) { DrawImageAt(Round(x), Round(y), image, transparent); }
+void DrawImageAt(int x, int y, int32_t image, int transparent) {
+    if (DrawTap* tap = Sdl().tap)
+        tap->Picture(image, static_cast<float>(x), static_cast<float>(y), 1.0, 0.0, false, transparent != 0, false, false);
+    BlitAt(x, y, image, transparent);
+}
+
+void DrawImageAtF(float x, float y, int32_t image, int transparent) {
+    if (DrawTap* tap = Sdl().tap) tap->Picture(image, x, y, 1.0, 0.0, false, transparent != 0, false, false);
+    BlitAt(Round(x), Round(y), image, transparent);
+}
 
 void DrawImageMirroredF(float x, float y, int32_t image, int transparent) {
     SdlBackend& s = Sdl();
+    if (s.tap) s.tap->Picture(image, x, y, 1.0, 0.0, false, transparent != 0, true, false);
     if (ImageStore::Entry* e = s.images.Find(image))
         s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, true), Round(x), Round(y));
 }
@@ -62,6 +75,7 @@ void DrawImageMirroredF(float x, float y, int32_t image, int transparent) {
 void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image, int transparent, int flipX,
                        int flipY) {
     SdlBackend& s = Sdl();
+    if (s.tap) s.tap->Picture(image, cx, cy, scale, angle, true, transparent != 0, flipX != 0, flipY != 0);
     ImageStore::Entry* e = s.images.Find(image);
     if (!e || !(scale > 0.0) || !std::isfinite(angle)) return;
     const Picture& picture = e->picture;
@@ -91,6 +105,7 @@ void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, 
     ImageStore::Entry* e = s.images.Find(image);
     if (!e) return;
     const Point corners[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
+    if (s.tap) s.tap->Quad(image, corners, transparent != 0);
     if (!s.plainDrawing) {
         PreparedQuads::Placed p = s.quads.Get(s.canvas, image, e->picture, corners, transparent != 0, s.canvas.Bilinear());
         if (p.sprite) {
@@ -108,6 +123,7 @@ void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, 
 
 // --- shapes -----------------------------------------------------------------------------
 void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled) {
+    if (DrawTap* tap = Sdl().tap) tap->Rect(x1, y1, x2, y2, colour, filled != 0);
     Canvas& c = Sdl().canvas;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -122,6 +138,7 @@ void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled) {
 }
 
 void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thickness) {
+    if (DrawTap* tap = Sdl().tap) tap->Line(x1, y1, x2, y2, colour, thickness);
     Canvas& c = Sdl().canvas;
     if (thickness <= 1) {
         c.Line(x1, y1, x2, y2, colour);
@@ -136,9 +153,18 @@ void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thicknes
     c.FillPolygon(band, 4, colour);
 }
 
-void SetBlendMode(int mode, int parameter) { Sdl().canvas.SetBlend(mode, parameter); }
-void SetBilinear(int on) { Sdl().canvas.SetBilinear(on != 0); }
-void SetClipArea(int x1, int y1, int x2, int y2) { Sdl().canvas.SetClip(x1, y1, x2, y2); }
+void SetBlendMode(int mode, int parameter) {
+    if (DrawTap* tap = Sdl().tap) tap->Blend(mode, parameter);
+    Sdl().canvas.SetBlend(mode, parameter);
+}
+void SetBilinear(int on) {
+    if (DrawTap* tap = Sdl().tap) tap->Bilinear(on != 0);
+    Sdl().canvas.SetBilinear(on != 0);
+}
+void SetClipArea(int x1, int y1, int x2, int y2) {
+    if (DrawTap* tap = Sdl().tap) tap->Clip(x1, y1, x2, y2);
+    Sdl().canvas.SetClip(x1, y1, x2, y2);
+}
 
 // --- text -------------------------------------------------------------------------------
 int32_t CreateTextFont(const char* sjisFace, int size, int thickness, int fontType, int, int edgeSize, int, int) {

@@ -22,18 +22,19 @@ void Picture::ScanAlpha() {
 }
 
 SpriteBuilder::SpriteBuilder(int w, int h)
-    : fullWidth(w), fullHeight(h), begins(static_cast<size_t>(h), 0), ends(static_cast<size_t>(h), 0),
-      starts(static_cast<size_t>(h), 0) {}
+    : fullWidth(w), fullHeight(h), storage(2 * static_cast<size_t>(h), 0u), begins(static_cast<size_t>(h), 0),
+      ends(static_cast<size_t>(h), 0), starts(static_cast<size_t>(h), 0) {}
 
 void SpriteBuilder::AddRow(int y, int first, int end, const uint32_t* row) {
     while (first < end && (row[first] >> 24) == 0) ++first;
     while (end > first && (row[end - 1] >> 24) == 0) --end;
-    starts[y] = static_cast<uint32_t>(pixels.size());
+    const size_t table = 2 * static_cast<size_t>(fullHeight);
+    starts[y] = static_cast<uint32_t>(storage.size() - table);
     if (first >= end) return;
-    pixels.insert(pixels.end(), row + first, row + end);
+    storage.insert(storage.end(), row + first, row + end);
     // Whole groups of four for the blitter; transparent pixels leave the screen as it is.
     int padded = first + (end - first + 3) / 4 * 4;
-    pixels.resize(pixels.size() + (padded - end), 0u);
+    storage.resize(storage.size() + (padded - end), 0u);
     begins[y] = static_cast<uint16_t>(first);
     ends[y] = static_cast<uint16_t>(padded);
 }
@@ -55,14 +56,15 @@ Sprite SpriteBuilder::Finish() {
     sprite.offsetY = top;
     sprite.width = right - left;
     sprite.height = bottom - top;
-    const size_t table = 2 * static_cast<size_t>(sprite.height);
-    sprite.block.resize(table + pixels.size());
+    // The cropped rows' table goes right before the pixels.
+    uint32_t* table = storage.data() + 2 * static_cast<size_t>(fullHeight - sprite.height);
     for (int y = top; y < bottom; ++y) {
         uint32_t begin = ends[y] == 0 ? 0 : begins[y] - left, end = ends[y] == 0 ? 0 : ends[y] - left;
-        sprite.block[2 * (y - top)] = begin | (end << 16);
-        sprite.block[2 * (y - top) + 1] = starts[y];
+        table[2 * (y - top)] = begin | (end << 16);
+        table[2 * (y - top) + 1] = starts[y];
     }
-    std::copy(pixels.begin(), pixels.end(), sprite.block.begin() + static_cast<ptrdiff_t>(table));
+    sprite.storage = std::move(storage);
+    sprite.block = table;
     return sprite;
 }
 

@@ -31,17 +31,24 @@ struct Sprite {
     int fullHeight = 0;
     int offsetX = 0;  // where the cropped rectangle sits inside the uncropped one
     int offsetY = 0;
-    // Per row two words, [first visible column | end column << 16] and the row's offset among
-    // the pixels; the end is rounded up to whole groups of four from the first column with
-    // transparent pixels. Then the rows' spans, one after another.
-    std::vector<uint32_t> block;
+    // The block, within `storage`: per row two words, [first visible column | end column << 16]
+    // and the row's offset among the pixels; the end is rounded up to whole groups of four
+    // from the first column with transparent pixels. Then the rows' spans, one after another.
+    const uint32_t* block = nullptr;
+    std::vector<uint32_t> storage;
+
+    Sprite() = default;
+    Sprite(Sprite&&) = default;  // the block moves with the storage
+    Sprite& operator=(Sprite&&) = default;
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
 
     bool Empty() const { return height == 0; }
     int Begin(int y) const { return static_cast<int>(block[2 * y] & 0xFFFFu); }
     int End(int y) const { return static_cast<int>(block[2 * y] >> 16); }
     // The pixel of column Begin(y) of row y.
-    const uint32_t* Span(int y) const { return block.data() + 2 * height + block[2 * y + 1]; }
-    size_t Bytes() const { return block.size() * 4 + sizeof(Sprite); }
+    const uint32_t* Span(int y) const { return block + 2 * height + block[2 * y + 1]; }
+    size_t Bytes() const { return storage.size() * 4 + sizeof(Sprite); }
 };
 
 // Crops a picture to the pixels whose alpha is not 0 (all of them when `opaque`).
@@ -52,14 +59,17 @@ Sprite MakeSprite(const Picture& picture, bool opaque);
 class SpriteBuilder {
 public:
     SpriteBuilder(int fullWidth, int fullHeight);
-    void Reserve(size_t pixelCount) { pixels.reserve(pixelCount); }  // for big pictures: no copying while growing
+    // For big pictures: no copying while the pixels grow.
+    void Reserve(size_t pixelCount) { storage.reserve(storage.size() + pixelCount); }
     void AddRow(int y, int first, int end, const uint32_t* pixels);
     Sprite Finish();  // crops to the rows and columns that have visible pixels
 
 private:
     int fullWidth;
     int fullHeight;
-    std::vector<uint32_t> pixels;
+    // Room for the row table of the uncropped rectangle, then the pixels: the sprite takes it
+    // over as its storage without copying the pixels.
+    std::vector<uint32_t> storage;
     std::vector<uint16_t> begins, ends;
     std::vector<uint32_t> starts;
 };

@@ -173,6 +173,7 @@ int PresentFrame() {
 int ClearScreen() {
     SdlBackend& s = Sdl();
     if (!s.up) return -1;
+    if (s.tap) s.tap->Clear();
     s.canvas.Clear();
     return 0;
 }
@@ -182,13 +183,16 @@ int ClearScreen() {
 int32_t NowMilliseconds() {
     SdlBackend& s = Sdl();
     s.canvas.Finish();
-    if (s.headless) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
+    if (s.virtualClock) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
     return static_cast<int32_t>(SDL_GetTicks() & 0x7FFFFFFFu);
 }
 
 void SleepMilliseconds(int ms) {
-    if (Sdl().headless) return;
+    SdlBackend& s = Sdl();
+    if (s.virtualClock) return;
+    Uint64 before = SDL_GetPerformanceCounter();
     SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0);
+    s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 / SDL_GetPerformanceFrequency());
 }
 
 int RandomUpTo(int max) {
@@ -230,7 +234,7 @@ int GetPadButtons(int pad) {
 // --- hooks ------------------------------------------------------------------------------
 namespace platform_hooks {
 
-void SetHeadless(bool on) { Sdl().headless = on; }
+void SetHeadless(bool on) { Sdl().headless = Sdl().virtualClock = on; }
 
 void SetRandomSeed(uint32_t seed) {
     Sdl().randomState = platform_detail::SeedState(seed);

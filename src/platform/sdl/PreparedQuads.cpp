@@ -103,22 +103,93 @@ PreparedQuads::Entry* PreparedQuads::Prepare(Canvas& canvas, const Key& key, con
         bytes -= oldest->sprite.Bytes();
         entries.erase(oldest);
     }
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0u);
     Point screen[2][3];
     Affine maps[2];
     bool valid[2];
     Triangles(corners, picture, screen, maps, valid);
-    for (int i = 0; i < 2; ++i)
-        if (valid[i]) Canvas::SampleInto(screen[i], 3, picture, maps[i], key.transparent, key.bilinear, pixels.data(), width, height);
-    SpriteBuilder builder(width, height);
-    for (int y = 0; y < height; ++y) builder.AddRow(y, 0, width, pixels.data() + static_cast<size_t>(y) * width);
+    Sprite sprite = Sample(canvas, screen, maps, valid, picture, key, width, height);
     if (entries.capacity() < kEntries) entries.reserve(kEntries);  // entries never move
     Entry& e = entries.emplace_back();
     e.key = key;
-    e.sprite = builder.Finish();
+    e.sprite = std::move(sprite);
     e.originX = originX, e.originY = originY;
     bytes += e.sprite.Bytes();
     return &e;
+}
+
+namespace {
+
+// One band of rows of a prepared shape, sampled straight into the sprite's pixels.
+struct SampleJob {
+    const Point (*screen)[3];
+    const Affine* maps;
+    const bool* valid;
+    const Picture* picture;
+    bool transparent, bilinear;
+    int width, height, bands;
+    const std::vector<int>* first;
+    uint32_t* pixels;
+    const std::vector<uint32_t>* starts;
+};
+
+void SampleBand(int band, void* context) {
+    const SampleJob& j = *static_cast<const SampleJob*>(context);
+    int y1 = j.height * band / j.bands, y2 = j.height * (band + 1) / j.bands;
+    for (int y = y1; y < y2; ++y) {
+        int first = (*j.first)[y];
+        if (first < 0) continue;
+        uint32_t* row = j.pixels + (*j.starts)[y] - first;  // indexed by column
+        for (int i = 0; i < 2; ++i)
+            if (j.valid[i]) Canvas::SampleInto(j.screen[i], 3, *j.picture, j.maps[i], j.transparent, j.bilinear, row, j.width, y);
+    }
+}
+
+}  // namespace
+
+// The rows' spans are known from the corners before anything is sampled, so the sprite is laid
+// out first and its rows are then sampled in place, on every core.
+Sprite PreparedQuads::Sample(Canvas& canvas, const Point (*screen)[3], const Affine* maps, const bool* valid,
+                             const Picture& picture, const Key& key, int width, int height) {
+    std::vector<int> first(static_cast<size_t>(height), -1), end(static_cast<size_t>(height), -1);
+    int top = height, bottom = 0, left = width, right = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int i = 0; i < 2; ++i) {
+            int a = 0, b = 0;
+            if (!valid[i] || !Canvas::PolygonSpan(screen[i], 3, y, width, a, b)) continue;
+            first[y] = first[y] < 0 ? a : std::min(first[y], a);
+            end[y] = std::max(end[y], b);
+        }
+        if (first[y] < 0) continue;
+        end[y] = first[y] + (end[y] - first[y] + 3) / 4 * 4;  // whole groups of four, as SpriteBuilder
+        top = std::min(top, y), bottom = y + 1;
+        left = std::min(left, first[y]), right = std::max(right, end[y]);
+    }
+    Sprite sprite;
+    sprite.fullWidth = width, sprite.fullHeight = height;
+    if (top >= bottom) return sprite;
+    sprite.offsetX = left, sprite.offsetY = top;
+    sprite.width = right - left, sprite.height = bottom - top;
+    std::vector<uint32_t> starts(static_cast<size_t>(height), 0);
+    size_t total = 0;
+    for (int y = top; y < bottom; ++y) {
+        starts[y] = static_cast<uint32_t>(total);
+        if (first[y] >= 0) total += static_cast<size_t>(end[y] - first[y]);
+    }
+    const size_t table = 2 * static_cast<size_t>(sprite.height);
+    sprite.storage.assign(table + total, 0u);
+    for (int y = top; y < bottom; ++y) {
+        uint32_t begin = first[y] < 0 ? 0 : static_cast<uint32_t>(first[y] - left);
+        uint32_t stop = first[y] < 0 ? 0 : static_cast<uint32_t>(end[y] - left);
+        sprite.storage[2 * (y - top)] = begin | (stop << 16);
+        sprite.storage[2 * (y - top) + 1] = starts[y];
+    }
+    sprite.block = sprite.storage.data();
+    for (int y = 0; y < height; ++y)
+        if (y < top || y >= bottom) first[y] = -1;
+    SampleJob job{screen, maps, valid, &picture, key.transparent, key.bilinear, width, height, 16, &first,
+                  sprite.storage.data() + table, &starts};
+    canvas.RunParallel(job.bands, SampleBand, &job);
+    return sprite;
 }
 
 void PreparedQuads::Clear() {

@@ -50,6 +50,8 @@ private:
         uint64_t lastUse = 0;
     };
     Entry* Prepare(Canvas& canvas, const Key& key, const Picture& picture);
+    static Sprite Sample(Canvas& canvas, const Point (*screen)[3], const Affine* maps, const bool* valid,
+                         const Picture& picture, const Key& key, int width, int height);
 
     std::vector<Entry> entries;
     Key recent[kRecent];

@@ -126,9 +126,11 @@ const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const cha
     return &cache.front().sprite;
 }
 
-void TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
-                        uint32_t edgeRgb) {
-    if (const Sprite* sprite = Render(canvas, font, sjisText, rgb, edgeRgb)) canvas.DrawSprite(*sprite, x, y);
+const Sprite* TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
+                                uint32_t edgeRgb) {
+    const Sprite* sprite = Render(canvas, font, sjisText, rgb, edgeRgb);
+    if (sprite) canvas.DrawSprite(*sprite, x, y);
+    return sprite;
 }
 
 int TextRenderer::Width(const char* sjisText, int lengthInBytes) {
