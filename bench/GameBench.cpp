@@ -2,7 +2,9 @@
 // backend and the real frame loop, with a window on SDL's offscreen video driver and sound on
 // the dummy audio device (the music streams and the sounds mix as on a real one).
 //
-// The script walks the menus (wide shot, Hard), then holds Shot for the whole battle while
+// The script first leaves the title and then the main menu alone for ten seconds each (a still
+// screen: its share of a processor is measured for the whole program, the music's streaming
+// included), walks the menus (wide shot, Hard), then holds Shot for the whole battle while
 // weaving across the field, drops the slow key now and then and fires a bomb every 15 s; the
 // ship cannot die (as the headless runner's --invincible) and its bomb stock is kept full,
 // so the battle runs through every attack the game has, with its bombs.
@@ -45,6 +47,7 @@ namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 constexpr int kBombEvery = 900;
+constexpr int kStillFrames = 600;  // on the title, then on the main menu
 
 struct Options {
     bool paced = true;
@@ -282,14 +285,17 @@ struct Run {
     int64_t sleptMark = 0;
     int helpers = 0;
     std::string videoDriver;
+    double stillStart[2][2] = {};
+    double stillShare[2] = {-1, -1};
 
     explicit Run(const Options& o) : options(o) {}
 
     void Keys(int frame) {
         std::memset(keys, 0, sizeof keys);
         // Menus: leave the title, Play, wide shot (two down), Hard (two right).
-        const int menu[][2] = {{10, kKeyZ}, {20, kKeyZ}, {30, kKeyDown}, {35, kKeyDown}, {40, kKeyZ},
-                               {50, kKeyRight}, {55, kKeyRight}, {60, kKeyZ}};
+        const int t0 = kStillFrames, t1 = 2 * kStillFrames;
+        const int menu[][2] = {{t0, kKeyZ},        {t1, kKeyZ},        {t1 + 10, kKeyDown}, {t1 + 15, kKeyDown},
+                               {t1 + 20, kKeyZ},   {t1 + 30, kKeyRight}, {t1 + 35, kKeyRight}, {t1 + 40, kKeyZ}};
         for (const auto& step : menu)
             if (frame == step[0]) keys[step[1]] = 1;
         if (battleStart == 0 || frame <= battleStart) return;
@@ -317,8 +323,24 @@ struct Run {
         r->naive.recording = r->battleStart > 0 && frame % r->options.naiveEvery == 0;
     }
 
+    // The whole program's processor time (every thread, the sound's too) over a still screen.
+    static double ProgramCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+    }
+    void MeasureStill(int frame) {
+        // From the 2nd second of each still screen to its end: past loading and the first draw.
+        const int marks[2][2] = {{60, kStillFrames}, {kStillFrames + 60, 2 * kStillFrames}};
+        for (int s = 0; s < 2; ++s) {
+            if (frame == marks[s][0]) stillStart[s][0] = ProgramCpuMs(), stillStart[s][1] = WallMilliseconds();
+            if (frame == marks[s][1]) stillShare[s] = (ProgramCpuMs() - stillStart[s][0]) / (WallMilliseconds() - stillStart[s][1]);
+        }
+    }
+
     static bool AfterUpdate(int frame, Game& game, bool keepGoing, void* self) {
         Run* r = static_cast<Run*>(self);
+        r->MeasureStill(frame);
         double cpu = CpuMilliseconds() - r->cpuMark;
         double wall = WallMilliseconds() - r->wallMark - (Sdl().sleptMicroseconds - r->sleptMark) / 1000.0;
         int screen = static_cast<int>(game.screen);
@@ -388,13 +410,22 @@ int main(int argc, char** argv) {
                 options.paced ? "paced as the game runs" : "unpaced (back to back)", run.videoDriver.c_str(), run.helpers);
     std::printf("battle %s after %zu frames\n", run.battleOver ? "finished" : "cut short", run.frames.size());
     std::printf("%-24s %7s | %-20s | %-20s\n", "", "frames", "cpu  p50    p99    max", "wall p50    p99    max");
-    PrintStats("menus", run.frames, [](const Frame& f, int) { return f.attack < 0; }, 0);
+    PrintStats("title, still", run.frames, [](const Frame& f, int) { return f.attack < 0 && f.frame < kStillFrames; }, 0);
+    PrintStats("main menu, still", run.frames,
+               [](const Frame& f, int) { return f.attack < 0 && f.frame >= kStillFrames && f.frame < 2 * kStillFrames; }, 0);
+    PrintStats("menus, walked", run.frames, [](const Frame& f, int) { return f.attack < 0 && f.frame >= 2 * kStillFrames; }, 0);
     PrintStats("battle, all frames", run.frames, [](const Frame& f, int) { return f.attack >= 0; }, 0);
     PrintStats("  with the bomb beam", run.frames, [](const Frame& f, int) { return f.attack >= 0 && f.beam; }, 0);
     for (int slot = 0; slot < 11; ++slot) {
         char label[32];
         std::snprintf(label, sizeof label, "  attack slot %d", slot);
         PrintStats(label, run.frames, [](const Frame& f, int s) { return f.attack == s; }, slot);
+    }
+    if (options.paced) {
+        for (int s = 0; s < 2; ++s)
+            if (run.stillShare[s] >= 0)
+                std::printf("%s, still: the whole program used %.1f %% of a processor (all threads, sound included)\n",
+                            s == 0 ? "title" : "main menu", 100 * run.stillShare[s]);
     }
     Stats n = Summarize(run.naiveMs), ratio = Summarize(run.ratios);
     std::printf("naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"

@@ -161,7 +161,8 @@ TEST_F(DrawingPaths, AStretchedPictureDrawnAgainComesFromAPreparedCopyThatMatche
     Sdl().plainDrawing = false;
     Sdl().canvas.SetSerial(false);
     EXPECT_EQ(draw(cases[0]), direct[0]) << "the first time, drawn directly";
-    EXPECT_EQ(Sdl().quads.Bytes(), 0u);
+    EXPECT_EQ(draw(cases[0]), direct[0]) << "the second time too, while a helper prepares it";
+    Sdl().quads.WaitForWork(Sdl().canvas);
     for (size_t k = 0; k < std::size(cases); ++k) {
         std::vector<uint32_t> prepared = draw(cases[k]);
         EXPECT_GT(Sdl().quads.Bytes(), 0u) << "drawn from the prepared copy";

@@ -18,7 +18,7 @@ inline void Pause() {
 
 // Bands are short; waiting a few microseconds for the last one beats a trip through the
 // kernel.
-constexpr int kSpins = 4000;
+constexpr int kSpins = 1000;
 
 }  // namespace
 
@@ -39,6 +39,7 @@ void BandWorkers::Start(int helpers) {
 
 void BandWorkers::Stop() {
     if (threads.empty()) return;
+    WaitForBackground();
     quitting.store(true);
     generation.fetch_add(1, std::memory_order_release);
     generation.notify_all();
@@ -75,6 +76,45 @@ void BandWorkers::HelperLoop() {
         if (quitting.load()) return;
         seen = generation.load(std::memory_order_acquire);
         Work(seen);
+        int waiting = 1;
+        if (background.compare_exchange_strong(waiting, 2, std::memory_order_acq_rel)) {
+            backgroundJob(0, backgroundContext);
+            background.store(3, std::memory_order_release);
+            background.notify_all();
+        }
+    }
+}
+
+void BandWorkers::RunInBackground(Job newJob, void* newContext) {
+    WaitForBackground();
+    if (threads.empty()) {
+        newJob(0, newContext);
+        background.store(3);
+        return;
+    }
+    backgroundJob = newJob;
+    backgroundContext = newContext;
+    background.store(1, std::memory_order_release);
+    generation.fetch_add(1, std::memory_order_release);
+    generation.notify_all();
+}
+
+bool BandWorkers::BackgroundFinished() const {
+    int state = background.load(std::memory_order_acquire);
+    return state == 0 || state == 3;
+}
+
+void BandWorkers::WaitForBackground() {
+    for (int state = background.load(std::memory_order_acquire); state == 1 || state == 2;
+         state = background.load(std::memory_order_acquire)) {
+        int waiting = 1;
+        if (background.compare_exchange_strong(waiting, 2, std::memory_order_acq_rel)) {  // not taken yet: do it here
+            backgroundJob(0, backgroundContext);
+            background.store(3, std::memory_order_release);
+            background.notify_all();
+            return;
+        }
+        background.wait(2, std::memory_order_acquire);
     }
 }
 

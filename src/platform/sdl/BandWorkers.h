@@ -28,6 +28,12 @@ public:
     // are done; the calling thread takes its share.
     void Run(int count, Job job, void* context);
 
+    // Runs job(0, context) on a helper while this thread goes on, at once here without one;
+    // one such job at a time. Bands handed out meanwhile are drawn by whoever is free.
+    void RunInBackground(Job job, void* context);
+    bool BackgroundFinished() const;
+    void WaitForBackground();
+
     // Processor time the helpers have used since they started, in nanoseconds.
     int64_t CpuNanoseconds() const;
 
@@ -45,4 +51,8 @@ private:
     std::atomic<bool> quitting{false};
     Job job = nullptr;  // published by the store of `claim`
     void* context = nullptr;
+    // 0 none, 1 waiting for a helper, 2 running, 3 finished.
+    std::atomic<int> background{0};
+    Job backgroundJob = nullptr;  // published by the store of `background`
+    void* backgroundContext = nullptr;
 };

@@ -428,7 +428,7 @@ constexpr int64_t kRowOverhead = 12;
 constexpr int64_t kSampledPixel = 4;
 // Below this much work a frame is drawn by the game's thread alone: waking a helper would
 // cost more than it saves.
-constexpr int64_t kWorkForHelpers = 60000;
+constexpr int64_t kWorkForHelpers = 100000;
 
 }  // namespace
 

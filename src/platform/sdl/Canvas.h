@@ -65,8 +65,10 @@ public:
     // The columns [first, end) of row `y` that the polygon covers within [0, width); false for
     // none.
     static bool PolygonSpan(const Point* corners, int count, int y, int width, int& first, int& end);
-    // Runs job(band) for bands 0..count-1 on this thread and the helpers.
-    void RunParallel(int count, BandWorkers::Job job, void* context) { workers.Run(count, job, context); }
+    // A job for a helper while the game goes on (see BandWorkers).
+    void RunInBackground(BandWorkers::Job job, void* context) { workers.RunInBackground(job, context); }
+    bool BackgroundFinished() const { return workers.BackgroundFinished(); }
+    void WaitForBackground() { workers.WaitForBackground(); }
     // Stores the samples of MapPolygon in row `y`, alpha and all, into `row`, `width` wide.
     static void SampleInto(const Point* corners, int count, const Picture& picture, const Affine& toPicture,
                            bool transparent, bool bilinear, uint32_t* row, int width, int y);

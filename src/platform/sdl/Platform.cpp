@@ -113,14 +113,14 @@ int PlatformInit() {
 
 int PlatformEnd() {
     SdlBackend& s = Sdl();
-    s.canvas.Destroy();  // first: what is still queued refers to pictures and texts
+    s.quads.Clear(s.canvas);  // waits for a shape being prepared
+    s.canvas.Destroy();  // before the rest: what is still queued refers to pictures and texts
     s.presenter.Close();
     s.text.Close();
     s.sounds.Close();
     s.input.Close();
     s.images.Clear();
     s.rotations.Clear();
-    s.quads.Clear();
     if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);

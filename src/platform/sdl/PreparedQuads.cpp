@@ -62,19 +62,21 @@ PreparedQuads::Placed PreparedQuads::Get(Canvas& canvas, int32_t handle, const P
     if (!std::isfinite(corners[0].x) || !std::isfinite(corners[0].y) || std::fabs(corners[0].x) > 1e6 ||
         std::fabs(corners[0].y) > 1e6)
         return placed;
+    Collect(canvas);
     Entry* entry = nullptr;
     for (Entry& e : entries)
         if (e.key == key) entry = &e;
     if (!entry) {
         bool seen = std::find(std::begin(recent), std::end(recent), key) != std::end(recent);
-        if (!seen || Area(corners) < kSmallestArea) {
+        if (seen && !working && Area(corners) >= kSmallestArea) {
+            Start(canvas, key, picture);
+        } else {
             recent[nextRecent] = key;
             nextRecent = (nextRecent + 1) % kRecent;
-            return placed;
         }
-        entry = Prepare(canvas, key, picture);
-        if (!entry) return placed;
+        return placed;
     }
+    if (!entry->ready) return placed;
     entry->lastUse = ++uses;
     placed.sprite = &entry->sprite;
     placed.x = Round(corners[0].x) - entry->originX;
@@ -82,7 +84,7 @@ PreparedQuads::Placed PreparedQuads::Get(Canvas& canvas, int32_t handle, const P
     return placed;
 }
 
-PreparedQuads::Entry* PreparedQuads::Prepare(Canvas& canvas, const Key& key, const Picture& picture) {
+void PreparedQuads::Start(Canvas& canvas, const Key& key, const Picture& picture) {
     Point corners[4];
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 1; i < 4; ++i) {
@@ -93,7 +95,7 @@ PreparedQuads::Entry* PreparedQuads::Prepare(Canvas& canvas, const Key& key, con
     int originX = 1 - static_cast<int>(std::floor(minX)), originY = 1 - static_cast<int>(std::floor(minY));
     int width = static_cast<int>(std::ceil(maxX)) + originX + 1, height = static_cast<int>(std::ceil(maxY)) + originY + 1;
     size_t need = static_cast<size_t>(width) * height * 4;
-    if (width > 65535 || height > 16384 || need > kBudgetBytes) return nullptr;
+    if (width > 65535 || height > 16384 || need > kBudgetBytes) return;
     for (Point& p : corners) p.x += originX, p.y += originY;
     // Room: the least recently used shapes go, once the queued drawing no longer needs them.
     while (!entries.empty() && (entries.size() >= kEntries || bytes + need > kBudgetBytes)) {
@@ -103,59 +105,48 @@ PreparedQuads::Entry* PreparedQuads::Prepare(Canvas& canvas, const Key& key, con
         bytes -= oldest->sprite.Bytes();
         entries.erase(oldest);
     }
-    Point screen[2][3];
-    Affine maps[2];
-    bool valid[2];
-    Triangles(corners, picture, screen, maps, valid);
-    Sprite sprite = Sample(canvas, screen, maps, valid, picture, key, width, height);
-    if (entries.capacity() < kEntries) entries.reserve(kEntries);  // entries never move
+    if (entries.capacity() < kEntries) entries.reserve(kEntries);
     Entry& e = entries.emplace_back();
     e.key = key;
-    e.sprite = std::move(sprite);
     e.originX = originX, e.originY = originY;
-    bytes += e.sprite.Bytes();
-    return &e;
+    e.lastUse = ++uses;
+    work.key = key;
+    work.picture = &picture;
+    work.width = width, work.height = height;
+    Triangles(corners, picture, work.screen, work.maps, work.valid);
+    working = true;
+    canvas.RunInBackground(Sample, &work);
 }
 
-namespace {
-
-// One band of rows of a prepared shape, sampled straight into the sprite's pixels.
-struct SampleJob {
-    const Point (*screen)[3];
-    const Affine* maps;
-    const bool* valid;
-    const Picture* picture;
-    bool transparent, bilinear;
-    int width, height, bands;
-    const std::vector<int>* first;
-    uint32_t* pixels;
-    const std::vector<uint32_t>* starts;
-};
-
-void SampleBand(int band, void* context) {
-    const SampleJob& j = *static_cast<const SampleJob*>(context);
-    int y1 = j.height * band / j.bands, y2 = j.height * (band + 1) / j.bands;
-    for (int y = y1; y < y2; ++y) {
-        int first = (*j.first)[y];
-        if (first < 0) continue;
-        uint32_t* row = j.pixels + (*j.starts)[y] - first;  // indexed by column
-        for (int i = 0; i < 2; ++i)
-            if (j.valid[i]) Canvas::SampleInto(j.screen[i], 3, *j.picture, j.maps[i], j.transparent, j.bilinear, row, j.width, y);
+// A finished sprite goes to its shape, if that is still wanted.
+void PreparedQuads::Collect(Canvas& canvas) {
+    if (!working || !canvas.BackgroundFinished()) return;
+    working = false;
+    for (Entry& e : entries) {
+        if (!(e.key == work.key)) continue;
+        e.sprite = std::move(work.result);
+        e.ready = true;
+        bytes += e.sprite.Bytes();
     }
+    work.result = Sprite();
 }
 
-}  // namespace
+void PreparedQuads::WaitForWork(Canvas& canvas) {
+    canvas.WaitForBackground();
+    Collect(canvas);
+}
 
-// The rows' spans are known from the corners before anything is sampled, so the sprite is laid
-// out first and its rows are then sampled in place, on every core.
-Sprite PreparedQuads::Sample(Canvas& canvas, const Point (*screen)[3], const Affine* maps, const bool* valid,
-                             const Picture& picture, const Key& key, int width, int height) {
+// On a helper thread. The rows' spans are known from the corners before anything is sampled,
+// so the sprite is laid out first and its rows are then sampled in place.
+void PreparedQuads::Sample(int, void* context) {
+    Work& w = *static_cast<Work*>(context);
+    const int width = w.width, height = w.height;
     std::vector<int> first(static_cast<size_t>(height), -1), end(static_cast<size_t>(height), -1);
     int top = height, bottom = 0, left = width, right = 0;
     for (int y = 0; y < height; ++y) {
         for (int i = 0; i < 2; ++i) {
             int a = 0, b = 0;
-            if (!valid[i] || !Canvas::PolygonSpan(screen[i], 3, y, width, a, b)) continue;
+            if (!w.valid[i] || !Canvas::PolygonSpan(w.screen[i], 3, y, width, a, b)) continue;
             first[y] = first[y] < 0 ? a : std::min(first[y], a);
             end[y] = std::max(end[y], b);
         }
@@ -164,9 +155,10 @@ Sprite PreparedQuads::Sample(Canvas& canvas, const Point (*screen)[3], const Aff
         top = std::min(top, y), bottom = y + 1;
         left = std::min(left, first[y]), right = std::max(right, end[y]);
     }
-    Sprite sprite;
+    Sprite& sprite = w.result;
+    sprite = Sprite();
     sprite.fullWidth = width, sprite.fullHeight = height;
-    if (top >= bottom) return sprite;
+    if (top >= bottom) return;
     sprite.offsetX = left, sprite.offsetY = top;
     sprite.width = right - left, sprite.height = bottom - top;
     std::vector<uint32_t> starts(static_cast<size_t>(height), 0);
@@ -184,15 +176,20 @@ Sprite PreparedQuads::Sample(Canvas& canvas, const Point (*screen)[3], const Aff
         sprite.storage[2 * (y - top) + 1] = starts[y];
     }
     sprite.block = sprite.storage.data();
-    for (int y = 0; y < height; ++y)
-        if (y < top || y >= bottom) first[y] = -1;
-    SampleJob job{screen, maps, valid, &picture, key.transparent, key.bilinear, width, height, 16, &first,
-                  sprite.storage.data() + table, &starts};
-    canvas.RunParallel(job.bands, SampleBand, &job);
-    return sprite;
+    uint32_t* pixels = sprite.storage.data() + table;
+    for (int y = top; y < bottom; ++y) {
+        if (first[y] < 0) continue;
+        uint32_t* row = pixels + starts[y] - first[y];  // indexed by column
+        for (int i = 0; i < 2; ++i)
+            if (w.valid[i])
+                Canvas::SampleInto(w.screen[i], 3, *w.picture, w.maps[i], w.key.transparent, w.key.bilinear, row, width, y);
+    }
 }
 
-void PreparedQuads::Clear() {
+void PreparedQuads::Clear(Canvas& canvas) {
+    canvas.WaitForBackground();
+    working = false;
+    work.result = Sprite();
     entries.clear();
     bytes = 0;
 }

@@ -1,8 +1,9 @@
 // Large stretched pictures whose shape comes back frame after frame, such as the bomb beam
-// that follows the ship: the second time a shape is drawn, it is sampled once into a sprite
-// and from then on blitted. A shape is the picture, its sampling and transparency and its
-// corners relative to the first one (to 1/64 pixel); the sprite is drawn at the first corner
-// rounded to a whole pixel, as the turned bullets are.
+// that follows the ship: the second time a shape is drawn, a helper thread starts sampling it
+// into a sprite while the game sleeps between frames, and once that is done the shape is
+// blitted; until then it is drawn directly. A shape is the picture, its sampling and
+// transparency and its corners relative to the first one (to 1/64 pixel); the sprite is drawn
+// at the first corner rounded to a whole pixel, as the turned bullets are.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,9 @@ public:
     // Making room for a new sprite drops an old one, which the canvas is told of first.
     Placed Get(Canvas& canvas, int32_t handle, const Picture& picture, const Point* corners, bool transparent,
                bool bilinear);
-    void Clear();
+    // Waits for a sprite being prepared, which the next Get of its shape then uses.
+    void WaitForWork(Canvas& canvas);
+    void Clear(Canvas& canvas);
     size_t Bytes() const { return bytes; }
 
     // The two triangles of a stretched picture, as drawn straight onto the screen.
@@ -48,12 +51,25 @@ private:
         Sprite sprite;
         int originX = 0, originY = 0;  // where corner 1 lies in the sprite
         uint64_t lastUse = 0;
+        bool ready = false;
     };
-    Entry* Prepare(Canvas& canvas, const Key& key, const Picture& picture);
-    static Sprite Sample(Canvas& canvas, const Point (*screen)[3], const Affine* maps, const bool* valid,
-                         const Picture& picture, const Key& key, int width, int height);
+    // The one shape being sampled on a helper; only the helper touches it until it is done.
+    struct Work {
+        Key key;
+        const Picture* picture = nullptr;
+        Point screen[2][3];
+        Affine maps[2];
+        bool valid[2] = {};
+        int width = 0, height = 0;
+        Sprite result;
+    };
+    void Start(Canvas& canvas, const Key& key, const Picture& picture);
+    void Collect(Canvas& canvas);
+    static void Sample(int, void* work);
 
     std::vector<Entry> entries;
+    Work work;
+    bool working = false;
     Key recent[kRecent];
     int nextRecent = 0;
     uint64_t uses = 0;
