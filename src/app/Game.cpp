@@ -67,9 +67,13 @@ Game::Game() {
     LoadShotSelect();
     LoadDifficulty();
     LoadHelp();
+    dialogue.Load();
     player.Load();
     boss.Load();
     board.Load();
+    normalBack.Load();
+    spellBack.Load();
+    texture.Load();
     title = std::make_unique<TitleScreen>();
     LoadMusic();
     LoadSoundEffects();
@@ -230,17 +234,35 @@ void Game::StepHelp() {
 void Game::StepPlayStart() {
     player.StartBattle(shotCursor);
     boss.StartBattle(difficultyCursor);
+    dialogue.Begin();  // every battle opens with the conversation
     screen = Screen::Play;
 }
 
 // Each step sees the others as this frame left them; a step that ends the battle does not stop
 // the steps after it, which finish the frame.
 void Game::StepPlay() {
+    RunBackground();
+    RunSeasonEmblem();
     SwitchToBattleMusic();
     RunPlayer();
     RunBoss();
+    dialogue.Update();
     DrawSideBoard();
     if (Pressed(PadButton::Abort)) LeaveBattle();
+}
+
+// The boss's signal of the last frame: it left an attack (the next picture), or a battle began.
+// The strip scrolls only at rest, which the last frame of a change already is.
+void Game::RunBackground() {
+    normalBack.FollowBoss(boss.exitSignal);
+    if (normalBack.season >= 0 && normalBack.transition < 0) normalBack.Update();
+    normalBack.Draw();
+}
+
+void Game::RunSeasonEmblem() {
+    texture.index = boss.spellTexture;
+    texture.Update();
+    if (texture.index >= 0 && texture.index < Texture::kEmblems) texture.Draw();
 }
 
 void Game::SwitchToBattleMusic() {
@@ -252,27 +274,25 @@ void Game::SwitchToBattleMusic() {
 
 // The boss's report of the last frame reaches the ship now: a hit there costs a life here.
 void Game::RunPlayer() {
-    playerResult = player.Update(boss.x, boss.y, bossResult, boss.phase == BossPhase::Fight, DialogueActive());
+    playerResult = player.Update(boss.x, boss.y, bossResult, boss.phase == BossPhase::Fight, dialogue.active);
     if (playerResult < 0) LeaveBattle();
 }
 
 // At game over the ship's negative result is handed on as damage like any other value.
 void Game::RunBoss() {
     bossResult = boss.Drive(player.x, player.y, player.shots.get(), playerResult, player.beamOn ? 1 : 0,
-                            DialogueActive() ? 1 : 0);
+                            dialogue.active ? 1 : 0);
     if (bossResult < 0) LeaveBattle();
 }
 
 void Game::DrawSideBoard() { board.Draw(player.lives, player.bombs, boss.grazeCount, difficultyCursor); }
-
-// No conversation box yet: the battle opens straight into the fight.
-bool Game::DialogueActive() const { return false; }
 
 void Game::LeaveBattle() {
     screen = Screen::Menu;
     musicState = 0;
     StopSoundHandle(battleMusic);
     PlaySoundHandle(menuMusic, kPlayLoop, 1);
+    dialogue.CloseScript();
 }
 
 void Game::PlayMenuSound() const {

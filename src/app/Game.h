@@ -7,7 +7,11 @@
 #include "TitleScreen.h"
 #include "engine/Boss.h"
 #include "player/Player.h"
+#include "presentation/Back01.h"
+#include "presentation/BackSpell.h"
+#include "presentation/DialogueBox.h"
 #include "presentation/SideBoard.h"
+#include "presentation/Texture.h"
 
 enum class Screen : int32_t {
     Boot = 0,
@@ -61,9 +65,13 @@ public:
     int32_t helpBackground = 0;
     int32_t helpFont = 0;
 
+    DialogueBox dialogue;
     Player player;
     Boss boss;
     SideBoard board;
+    Back01 normalBack;
+    BackSpell spellBack;  // kept with the game, never shown
+    Texture texture;
 
 private:
     void LoadMainMenu();
@@ -85,11 +93,12 @@ private:
     void StepHelp();
     void StepPlayStart();
     void StepPlay();
+    void RunBackground();
+    void RunSeasonEmblem();
     void SwitchToBattleMusic();
     void RunPlayer();
     void RunBoss();
     void DrawSideBoard();
-    bool DialogueActive() const;
     void LeaveBattle();
     void PlayMenuSound() const;
     void DrawFrameRate() const;

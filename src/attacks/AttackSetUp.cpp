@@ -2,8 +2,14 @@
 
 #include "engine/Boss.h"
 
+bool AttackSetUp::IsFirstFrame(const Boss& boss) const {
+    if (firstFrame == FirstFrame::WhilePausing) return boss.phase == BossPhase::Interval;
+    return boss.timer == 0;
+}
+
 void AttackSetUp::Begin(Boss& boss) const {
     boss.timeLeft = seconds + secondsPerDifficulty * boss.difficulty;
+    if (firstFrame == FirstFrame::WhilePausing) boss.timer = 0;
     boss.maxHp = hp;
     boss.hp = hp;
     boss.phase = phase;

@@ -6,6 +6,12 @@
 
 class Boss;
 
+// How an attack recognises its first frame.
+enum class FirstFrame : int32_t {
+    AtTimerZero,    // the usual way: the driver's timer has reached 0
+    WhilePausing,   // the boss is still pausing from the last attack; the timer restarts at 0
+};
+
 // What an attack writes to the boss in its first frame, and the season picture it shows.
 struct AttackSetUp {
     int32_t seconds = 0;               // time limit on Easy
@@ -15,7 +21,9 @@ struct AttackSetUp {
     int32_t exitMode = 0;
     int32_t moveMode = 0;
     int32_t season = -1;  // spellTexture written every frame; -1 none
+    FirstFrame firstFrame = FirstFrame::AtTimerZero;
 
+    bool IsFirstFrame(const Boss& boss) const;
     // timeLeft, maxHp = hp, phase, exitMode, moveMode, in that order.
     void Begin(Boss& boss) const;
     // Writes the season picture when there is one.

@@ -1,52 +1,89 @@
 #include "attacks/AttackTable.h"
 
+#include <cassert>
 #include <cstring>
+
+#include "attacks/BarrierTossAttack.h"
+#include "attacks/CharmSpiralAttack.h"
+#include "attacks/PlaceholderAttack.h"
+#include "attacks/RainFlowerAttack.h"
+#include "attacks/RainbowRayAttack.h"
+#include "attacks/SunSparkAttack.h"
+#include "attacks/TwinSpiralAttack.h"
+#include "engine/Boss.h"
+
+// Every attack of the battle, held by value and built once with the table.
+struct AttackTable::Attacks {
+    TwinSpiralAttack twinSpiral;
+    BarrierTossAttack barrierToss;
+    RainFlowerAttack rainFlower;
+    SunSparkAttack sunSpark;
+    RainbowRayAttack rainbowRay;
+    CharmSpiralAttack charmSpiral;
+    PlaceholderAttack placeholder;  // slots whose pattern is not written yet
+};
 
 namespace {
 
 constexpr BossPhase kFight = BossPhase::Fight;
 constexpr BossPhase kBodiless = BossPhase::Bodiless;
 
-// First-frame values of every slot: seconds (+ per difficulty), hit points, phase, exit
-// mode, move mode, season picture.
-constexpr AttackSetUp kSetUps[AttackTable::kSlots] = {
-    {30, 0, 27500, kFight, 2, 2, -1},      // normal attack 1
-    {30, 0, 20000, kFight, 0, 1, -1},      // normal attack 2
-    {45, 0, 50000, kFight, 1, 1, 0},       // spring card
-    {30, 0, 25000, kFight, 0, 2, -1},      // normal attack 3
-    {45, 0, 50000, kFight, 1, 1, 1},       // summer card
-    {30, 0, 25000, kFight, 0, 1, -1},      // normal attack 4
-    {45, 0, 45000, kFight, 1, 1, 2},       // autumn card
-    {30, 0, 25000, kFight, 0, 2, -1},      // normal attack 5
-    {45, 0, 50000, kFight, 3, 1, 3},       // winter card
-    {40, 10, 100000, kBodiless, 1, 1, -1}, // graph card: (difficulty + 4) x 10 seconds
-    {120, 0, 100000, kBodiless, 0, 0, -1}, // final card
-};
-
-constexpr int kGraphSlot = 9;
-
-const char* const kNames[AttackTable::kSlots] = {
-    "",
-    "",
-    "\x8ft\x96\xb0\x81u\x8ft\x96\xb0\x8b\xc5\x82\xf0\x8ao\x82\xa6\x82\xb8\x81v",  // 春眠「春眠暁を覚えず」
-    "",
-    "\x89\xc4\x96\xb0\x81u\x91\xe9\x82\xcc\x92\xdc\x93\xfa\x8c\xf5\x81v",  // 夏眠「鷹の爪日光」
-    "",
-    "\x8fH\x96\xb0\x81u\x93J\x93" "e\x92n\x89\xb9\x91\xe4\x95\x97\x8fP\x97\x88\x81v",  // 秋眠「笛兎地音台風襲来」
-    "",
-    "\x93~\x96\xb0\x81u\x93~\x8f\xab\x8cR\x88\xea\x93\x80\x90\xaf\x81v",  // 冬眠「冬将軍一凍星」
-    "\x81u\x8el\x8bG\x90\xdc\x81X\x82\xcc\x92" "e\x96\x8b\x83O\x83\x89\x83t\x81v",  // 「四季折々の弾幕グラフ」
-    "\x8ft\x89\xc4\x8fH\x93~\x81u\x82\xb5\x81\x99\x82\xab\x89i\x96\xb0\x81v",  // 春夏秋冬「し☆き永眠」
-};
+// 春眠「春眠暁を覚えず」
+constexpr char kSpringName[] = "\x8ft\x96\xb0\x81u\x8ft\x96\xb0\x8b\xc5\x82\xf0\x8ao\x82\xa6\x82\xb8\x81v";
+// 夏眠「鷹の爪日光」
+constexpr char kSummerName[] = "\x89\xc4\x96\xb0\x81u\x91\xe9\x82\xcc\x92\xdc\x93\xfa\x8c\xf5\x81v";
+// 秋眠「笛兎地音台風襲来」
+constexpr char kAutumnName[] = "\x8fH\x96\xb0\x81u\x93J\x93" "e\x92n\x89\xb9\x91\xe4\x95\x97\x8fP\x97\x88\x81v";
+// 冬眠「冬将軍一凍星」
+constexpr char kWinterName[] = "\x93~\x96\xb0\x81u\x93~\x8f\xab\x8cR\x88\xea\x93\x80\x90\xaf\x81v";
+// 「四季折々の弾幕グラフ」
+constexpr char kGraphName[] = "\x81u\x8el\x8bG\x90\xdc\x81X\x82\xcc\x92" "e\x96\x8b\x83O\x83\x89\x83t\x81v";
+// 春夏秋冬「し☆き永眠」
+constexpr char kFinalName[] = "\x8ft\x89\xc4\x8fH\x93~\x81u\x82\xb5\x81\x99\x82\xab\x89i\x96\xb0\x81v";
 
 }  // namespace
 
-AttackTable::AttackTable() : twinSpiral(kSetUps[0]), barrierToss(kSetUps[1]) {
-    for (int slot = 0; slot < kSlots; ++slot) {
-        std::strncpy(attackNames[slot], kNames[slot], kNameBytes - 1);
-        placeholders[slot] = PlaceholderAttack(kSetUps[slot], slot == kGraphSlot);
-        slots[slot] = &placeholders[slot];
-    }
-    slots[0] = &twinSpiral;
-    slots[1] = &barrierToss;
+AttackTable::AttackTable()
+    : attacks(std::make_unique<Attacks>()),
+      rows{
+          // name, {seconds, per difficulty, hp, phase, exit mode, move mode, season, first frame}
+          {"", {.seconds = 30, .hp = 27500, .phase = kFight, .exitMode = 2, .moveMode = 2}, &attacks->twinSpiral},
+          {"", {.seconds = 30, .hp = 20000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->barrierToss},
+          {kSpringName, {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 0},
+           &attacks->rainFlower},
+          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->sunSpark},
+          {kSummerName, {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 1},
+           &attacks->rainbowRay},
+          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->charmSpiral},
+          {kAutumnName, {.seconds = 45, .hp = 45000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 2},
+           &attacks->placeholder},
+          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->placeholder},
+          {kWinterName, {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 3, .moveMode = 1, .season = 3},
+           &attacks->placeholder},
+          // The graph card is told by the boss still pausing rather than by timer 0, and
+          // restarts the timer itself; its time grows with the difficulty: 40, 50, 60 seconds.
+          {kGraphName,
+           {.seconds = 40, .secondsPerDifficulty = 10, .hp = 100000, .phase = kBodiless, .exitMode = 1,
+            .moveMode = 1, .firstFrame = FirstFrame::WhilePausing},
+           &attacks->placeholder},
+          {kFinalName, {.seconds = 120, .hp = 100000, .phase = kBodiless, .exitMode = 0, .moveMode = 0},
+           &attacks->placeholder},
+      } {
+    for (int slot = 0; slot < kSlots; ++slot) std::strncpy(attackNames[slot], rows[slot].name, kNameBytes - 1);
+}
+
+AttackTable::~AttackTable() = default;
+
+const AttackRow& AttackTable::Row(int slot) const {
+    assert(slot >= 0 && slot < kSlots);
+    return rows[slot];
+}
+
+// The first-frame set-up comes before the season picture, which the driver clears before
+// every call, and both before the attack's own pattern.
+void AttackTable::Run(int slot, Boss& boss, float playerX, float playerY) {
+    const AttackRow& row = Row(slot);
+    if (row.setUp.IsFirstFrame(boss)) row.setUp.Begin(boss);
+    row.setUp.ShowSeason(boss);
+    row.attack->Run(boss, playerX, playerY);
 }

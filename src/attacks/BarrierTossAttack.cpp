@@ -2,16 +2,17 @@
 
 #include <cmath>
 
+#include "attacks/AttackHelpers.h"
 #include "engine/Boss.h"
+#include "engine/Field.h"
 #include "engine/FloatMath.h"
-#include "platform.h"
 
 namespace {
 
-constexpr float kSwayCentreX = 336.0f;
+constexpr float kSwayCentreX = field::kCentreX;
 constexpr float kSwayHalfWidth = 300.0f;
 constexpr float kSwayHalfPeriod = 300.0f;  // frames
-constexpr int kVolleyEvery[3] = {20, 12, 6};  // Easy, Normal, Hard
+constexpr attack::PerDifficulty<int> kVolleyEvery{20, 12, 6};
 constexpr int kBulletsPerVolley = 3;
 constexpr int kBarrierKind = 1;
 constexpr int kBarrierColour = 2;
@@ -25,11 +26,10 @@ constexpr float kPullPerTag = 30000.0f;
 
 void BarrierTossAttack::Run(Boss& boss, float, float) {
     const int t = boss.timer;
-    if (t == 0) setUp.Begin(boss);
     Sway(boss);
-    if (t % kVolleyEvery[boss.difficulty] == 0) {
+    if (attack::Every(t, kVolleyEvery[boss.difficulty])) {
         TossVolley(boss);
-        PlaySoundHandle(boss.shotSound1, kPlayOnce, 1);
+        attack::PlayShotSound(boss.shotSound1);
     }
     SteerBullets(boss);
     boss.MoveBullets();

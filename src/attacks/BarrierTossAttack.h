@@ -1,15 +1,11 @@
 #pragma once
 
 #include "attacks/Attack.h"
-#include "attacks/AttackSetUp.h"
 
 // Normal attack 2: the boss sways from side to side across the field, tossing barrier bullets
 // upward that fall back under gravity and then curve sideways.
 class BarrierTossAttack : public Attack {
 public:
-    BarrierTossAttack() = default;
-    explicit BarrierTossAttack(const AttackSetUp& setUp) : setUp(setUp) {}
-
     void Run(Boss& boss, float playerX, float playerY) override;
 
 private:
@@ -17,5 +13,4 @@ private:
     static void TossVolley(Boss& boss);
     static void SteerBullets(Boss& boss);
 
-    AttackSetUp setUp{};
 };

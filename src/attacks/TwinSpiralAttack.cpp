@@ -1,8 +1,7 @@
 #include "attacks/TwinSpiralAttack.h"
 
+#include "attacks/AttackHelpers.h"
 #include "engine/Boss.h"
-#include "engine/FloatMath.h"
-#include "platform.h"
 
 namespace {
 
@@ -16,28 +15,25 @@ struct Ring {
     int arms;
     int layers;
 };
-constexpr Ring kRings[3] = {{6, 1}, {4, 2}, {4, 3}};  // Easy, Normal, Hard
+constexpr attack::PerDifficulty<Ring> kRings{{6, 1}, {4, 2}, {4, 3}};
 
 }  // namespace
 
 void TwinSpiralAttack::Run(Boss& boss, float, float) {
     const int t = boss.timer;
-    if (t == 0) {
-        setUp.Begin(boss);
-        boss.MoveTo(boss.x, boss.y, 1);  // stands still: cancels a move still under way
-    }
-    if (t % kWanderEvery == 0 && t >= kWanderEvery) boss.Wander(kWanderFrames);
+    if (t == 0) boss.MoveTo(boss.x, boss.y, 1);  // stands still: cancels a move still under way
+    if (attack::Every(t, kWanderEvery, kWanderEvery)) boss.Wander(kWanderFrames);
     DrawOffsetsOnce();
-    if (t % kVolleyEvery == 0) {
+    if (attack::Every(t, kVolleyEvery)) {
         FireVolley(boss);
-        PlaySoundHandle(boss.shotSound2, kPlayOnce, 1);
+        attack::PlayShotSound(boss.shotSound2);
     }
     boss.MoveBullets();
 }
 
 void TwinSpiralAttack::DrawOffsetsOnce() {
     if (offsetsDrawn) return;
-    for (float& g : offsets) g = static_cast<float>(RandomUpTo(62831)) / 10000.0f;
+    for (float& g : offsets) g = attack::RandomAngle();
     offsetsDrawn = true;
 }
 
@@ -46,9 +42,8 @@ void TwinSpiralAttack::DrawOffsetsOnce() {
 void TwinSpiralAttack::FireVolley(Boss& boss) const {
     const Ring ring = kRings[boss.difficulty];
     const float t = static_cast<float>(boss.timer);
-    const float arms = static_cast<float>(ring.arms);
     for (int i = 0; i < ring.arms; ++i) {
-        const float armAngle = static_cast<float>(i) * fm::kTwoPi / arms;
+        const float armAngle = attack::RingAngle(i, ring.arms);
         for (int j = 0; j < ring.layers; ++j) {
             const float layer = static_cast<float>(j);
             const float turn = t / (11.0f * layer + 57.7f);

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "attacks/Attack.h"
-#include "attacks/AttackSetUp.h"
 
 // Normal attack 1: two spirals of rice grains winding opposite ways from the boss, in rings
 // of arms and layers, while the boss hops about.
 class TwinSpiralAttack : public Attack {
 public:
-    TwinSpiralAttack() = default;
-    explicit TwinSpiralAttack(const AttackSetUp& setUp) : setUp(setUp) {}
-
     void Run(Boss& boss, float playerX, float playerY) override;
 
 private:
@@ -18,7 +14,6 @@ private:
     void DrawOffsetsOnce();
     void FireVolley(Boss& boss) const;
 
-    AttackSetUp setUp{};
     // One turn offset per layer, drawn the first time the attack ever runs and kept for every
     // later battle of the run: the spirals start where they started in the first battle.
     bool offsetsDrawn = false;

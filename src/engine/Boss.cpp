@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "attacks/AttackTable.h"
+#include "engine/Field.h"
 #include "engine/FloatMath.h"
 #include "platform.h"
 #include "player/Player.h"
@@ -10,10 +12,8 @@
 namespace {
 
 // --- the battle's geometry -------------------------------------------------------------
-constexpr float kHomeX = 336.0f;
-constexpr float kHomeY = 150.0f;
-constexpr float kFieldCentreX = 336.0f;
-constexpr float kFieldCentreY = 360.0f;
+constexpr float kHomeX = field::kHomeX;
+constexpr float kHomeY = field::kHomeY;
 constexpr float kExitLeftX = -100.0f;
 constexpr float kExitRightX = 772.0f;
 constexpr float kExitY = -200.0f;
@@ -180,7 +180,10 @@ bool InsideHitRectangle(const Laser& l, float px, float py) {
 // Construction and pools
 
 Boss::Boss()
-    : lasers(new Laser[kLaserCount]), familiars(new Familiar[kFamiliarCount]) {
+    : lasers(new Laser[kLaserCount]),
+      familiars(new Familiar[kFamiliarCount]),
+      attackTable(std::make_unique<AttackTable>()) {
+    static_assert(kAttackSlots == AttackTable::kSlots);
     FillHitRadii();
     phase = BossPhase::Interval;
     timer = -120;
@@ -309,7 +312,7 @@ int Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, int
 }
 
 int Boss::DriveFight(float playerX, float playerY, int damage, int talking) {
-    if (timer >= 0 && talking == 0) attackTable[attackIndex].Run(*this, playerX, playerY);
+    if (timer >= 0 && talking == 0) attackTable->Run(attackIndex, *this, playerX, playerY);
     UpdateBoss(damage, talking);
     lastResult = TestPlayerHit(playerX, playerY);
     if (lastResult != 1) grazeCount += CountGrazes(playerX, playerY);
@@ -346,9 +349,9 @@ void Boss::DrawClearPicture() {
         float frames = static_cast<float>(timer - kClearGrowFrom);
         float scale = frames / 30.0f;
         float angle = frames * fm::kPi / 30.0f;
-        DrawImageRotatedF(kFieldCentreX, kFieldCentreY, scale, angle, clearImage, 1, 0, 0);
+        DrawImageRotatedF(field::kCentreX, field::kCentreY, scale, angle, clearImage, 1, 0, 0);
     } else if (timer >= kClearHoldFrom && timer <= kClearEnd) {
-        DrawImageRotatedF(kFieldCentreX, kFieldCentreY, 2.0, 0.0, clearImage, 1, 0, 0);
+        DrawImageRotatedF(field::kCentreX, field::kCentreY, 2.0, 0.0, clearImage, 1, 0, 0);
     }
 }
 
@@ -451,7 +454,7 @@ void Boss::UpdateBoss(int damage, int talking) {
         MoveTo(kHomeX, kHomeY, kMoveFrames);
     }
     if (moveMode == 2 && timer == kFlyHomeTimer) MoveTo(kHomeX, kHomeY, kMoveFrames);
-    const char* name = attackTable.attackNames[attackIndex];
+    const char* name = attackTable->attackNames[attackIndex];
     nameWidth = TextWidthDefaultFont(name, static_cast<int>(std::strlen(name)), 0);
 }
 
@@ -502,16 +505,17 @@ void Boss::MoveTo(float tx, float ty, int frames) {
 }
 
 // A random hop near the current position, mirrored two times in three when it would carry
-// the boss further into an outer quarter of the field.
+// the boss further into an outer quarter of the field; it stays within the ship's frame
+// across and in the top third of the field.
 void Boss::Wander(int frames) {
     moveFrames = frames;
     float tx = x + static_cast<float>(RandomUpTo(2000)) / 10.0f - 100.0f;
     float ty = y + static_cast<float>(RandomUpTo(1000)) / 10.0f - 60.0f;
     bool outward = (x < 168.0f && tx < x) || (x > 504.0f && tx > x);
     if (outward && RandomUpTo(2) != 0) tx = 2.0f * x - tx;
-    if (tx < 46.0f) tx = 46.0f;
-    if (tx > 626.0f) tx = 626.0f;
-    if (ty < 30.0f) ty = 30.0f;
+    if (tx < field::kShipMinX) tx = field::kShipMinX;
+    if (tx > field::kShipMaxX) tx = field::kShipMaxX;
+    if (ty < field::kShipMinY) ty = field::kShipMinY;
     if (ty > 230.0f) ty = 230.0f;
     float dx = tx - x;
     float dy = ty - y;
@@ -588,5 +592,5 @@ void Boss::DrawStatus() {
     if (maxHp > 0) DrawRectangle(46, 15, 46 + hp * 580 / maxHp, 25, White(), 1);
     DrawTextFormattedDefaultFont(642, 10, White(), "%3d", timeLeft);
     if (timer >= 0)
-        DrawTextDefaultFont(626 - nameWidth, 40, attackTable.attackNames[attackIndex], White(), 0);
+        DrawTextDefaultFont(626 - nameWidth, 40, attackTable->attackNames[attackIndex], White(), 0);
 }

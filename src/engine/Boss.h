@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "attacks/AttackTable.h"
 #include "engine/BossPhase.h"
 #include "engine/BulletPool.h"
 #include "engine/BulletSpec.h"
@@ -11,6 +10,7 @@
 #include "engine/Laser.h"
 #include "engine/LaserSpec.h"
 
+class AttackTable;
 struct PlayerShot;
 
 // The boss battle: the boss, its pools of bullets, lasers and familiars, its pictures and
@@ -22,9 +22,10 @@ public:
     static constexpr int kKindRows = 26;   // bullet kinds 0..18, 19 unused, laser sheets 20..25
     static constexpr int kKindCells = 10;
     static constexpr int kBulletKinds = 20;
-    static constexpr int kLastSlot = AttackTable::kSlots - 1;
+    static constexpr int kAttackSlots = 11;
+    static constexpr int kLastSlot = kAttackSlots - 1;
 
-    Boss();  // pools, hit radii, names and attack table; no platform calls
+    Boss();  // pools, hit radii and the attack table; no platform calls
     ~Boss();
     Boss(const Boss&) = delete;
     Boss& operator=(const Boss&) = delete;
@@ -79,7 +80,7 @@ public:
     BulletPool bullets;
     std::unique_ptr<Laser[]> lasers;
     std::unique_ptr<Familiar[]> familiars;
-    AttackTable attackTable;
+    std::unique_ptr<AttackTable> attackTable;  // built once with the Boss
 
     // --- state -----------------------------------------------------------------------------
     float x = 0.0f;

@@ -1,5 +1,7 @@
 #include "engine/BulletPool.h"
 
+#include <cassert>
+
 #include "engine/FloatMath.h"
 
 namespace {
@@ -44,6 +46,17 @@ void BulletPool::SetState(int index, BulletState state) {
         freeSlots.MarkFree(index);
     else
         freeSlots.MarkUsed(index);
+}
+
+int BulletPool::Hold() {
+    int index = FindFree();
+    if (index >= 0) freeSlots.MarkUsed(index);
+    return index;
+}
+
+void BulletPool::Release(int index) {
+    assert(index >= 0 && index < kSize && !records[index].IsLive() && !freeSlots.IsFree(index));
+    freeSlots.MarkFree(index);
 }
 
 void BulletPool::FreeAll() {

@@ -9,7 +9,8 @@
 // The boss's 10000 bullets, allocated once, with an exact map of the free slots.
 //
 // The rule that keeps the map exact: a bullet's `state` changes only through this pool —
-// Spawn (free -> live), Free (-> free), SetState (any change), FreeAll. The `state` field is
+// Spawn (free -> live), Free (-> free), SetState (any change), FreeAll; Hold and Release
+// take a free slot out of the map for a moment and put it back. The `state` field is
 // read-only everywhere else, so the compiler holds the rule; every other field is free for
 // the attacks to write.
 class BulletPool {
@@ -29,6 +30,13 @@ public:
     void Free(Bullet& bullet) { Free(IndexOf(bullet)); }
     void SetState(int index, BulletState state);
     void FreeAll();
+
+    // Keeps the lowest free slot from the spawns that follow, without making a bullet of it, so
+    // they take the slots after it; the index, or -1 when the pool is full. Release gives the
+    // slot back. While it is held the slot is neither free nor live: nothing draws, moves or
+    // hits it, and FreeAll releases it too.
+    int Hold();
+    void Release(int index);
 
     // One frame of motion for every live bullet; removes those beyond the left, right or
     // bottom margin once they are older than their grace.

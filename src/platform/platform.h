@@ -133,6 +133,12 @@ namespace platform_hooks {
 // Before PlatformInit: no window or sound device; offscreen software rendering; a virtual
 // clock that advances 1000/60 ms per presented frame and sleeps that return at once.
 void SetHeadless(bool on);
+// Before PlatformInit, with SetHeadless: the sounds are decoded as for the device and mixed
+// offline instead, 16-bit stereo at 44100 Hz, taken with MixCapturedAudio; PlatformInit fails
+// when they cannot be.
+void SetAudioCapture(bool on);
+// The next `frames` stereo frames of the captured mix (silence when not capturing).
+void MixCapturedAudio(int16_t* stereoOut, int frames);
 void SetRandomSeed(uint32_t seed);
 // Replaces the keyboard and pad with the given state until called with nullptr.
 void SetInjectedInput(const char* keys256, int padBits);

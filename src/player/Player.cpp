@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "app/Pad.h"
+#include "engine/Field.h"
 #include "engine/FloatMath.h"
 #include "platform.h"
 
 namespace {
 
-constexpr float kMinX = 46.0f;
-constexpr float kMaxX = 626.0f;
-constexpr float kMinY = 30.0f;
-constexpr float kMaxY = 690.0f;
+constexpr float kMinX = field::kShipMinX;
+constexpr float kMaxX = field::kShipMaxX;
+constexpr float kMinY = field::kShipMinY;
+constexpr float kMaxY = field::kShipMaxY;
 constexpr float kShotSpeed = 20.0f;
-constexpr float kFieldEdge = 672.0f;
+constexpr float kFieldEdge = field::kWidth;
 
 bool Held(PadButton button) { return Pad::Instance().Held(button); }
 bool Pressed(PadButton button) { return Pad::Instance().Pressed(button); }
@@ -58,7 +59,7 @@ void Player::StartBattle(int32_t chosenShotType) {
     lives = 3;
     bombs = bombsPerLife;
     beamOn = false;
-    x = 336.0f;
+    x = field::kCentreX;
     y = 540.0f;
     for (int i = 0; i < kShotCount; ++i) shots[i].active = 0;
 }
@@ -95,7 +96,7 @@ bool Player::Die(int32_t hitReported) {
     if (hitReported != 1 || state != PlayerState::Alive || invincibleTimer >= 0) return false;
     lives -= 1;
     state = PlayerState::Respawning;
-    x = 336.0f;
+    x = field::kCentreX;
     y = 670.0f;
     stateTimer = -300;
     lockTimer = -150;

@@ -1,5 +1,6 @@
 #include "presentation/SideBoard.h"
 
+#include "engine/Field.h"
 #include "platform.h"
 
 namespace {
@@ -40,8 +41,12 @@ void SideBoard::DrawMarks(int32_t count, int y, int r, int g, int b) {
 // Exactly the rectangle to which the ship's centre is clamped.
 void SideBoard::DrawFieldFrame() {
     Colour frame = MakeColor(0, 64, 128);
-    DrawLineSegment(46, 30, 626, 30, frame, 1);
-    DrawLineSegment(46, 30, 46, 690, frame, 1);
-    DrawLineSegment(626, 30, 626, 690, frame, 1);
-    DrawLineSegment(46, 690, 626, 690, frame, 1);
+    const int left = static_cast<int>(field::kShipMinX);
+    const int right = static_cast<int>(field::kShipMaxX);
+    const int top = static_cast<int>(field::kShipMinY);
+    const int bottom = static_cast<int>(field::kShipMaxY);
+    DrawLineSegment(left, top, right, top, frame, 1);
+    DrawLineSegment(left, top, left, bottom, frame, 1);
+    DrawLineSegment(right, top, right, bottom, frame, 1);
+    DrawLineSegment(left, bottom, right, bottom, frame, 1);
 }

@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "platform.h"
 
 extern const unsigned char kWindowIconPng[];
@@ -94,7 +96,7 @@ const Size kPictures[] = {
     {"dat/img/back/image0.png", 480, 480},            {"dat/img/back/image1.png", 480, 480},
     {"dat/img/back/clear.png", 320, 120},
     {"dat/img/char/enex.png", 20, 20},                {"dat/img/char/atari.png", 20, 20},
-    {"dat/img/char/shibuki/think.png", 40, 52},       {"dat/img/char/shibuki/big1.png", 480, 560},
+    {"dat/img/char/shibuki/think.png", 40, 52},       {"dat/img/char/shibuki/big1.png", 672, 720},
     {"dat/img/char/velquin.png", 18, 18},             {"dat/img/char/bl_00.png", 12, 24},
     {"dat/img/char/bl_01.png", 12, 24},               {"dat/img/char/bom.png", 256, 512},
     {"dat/img/char/minmin/shunmin0.png", 80, 96},     {"dat/img/char/minmin/kamin0.png", 80, 96},
@@ -214,6 +216,66 @@ TEST(AssetPictures, SideBoardLeavesItsTextBandDark) {
         }
 }
 
+// The bomb's beam is drawn upside down with its first row on the ship's centre, about two
+// screen pixels a row. Its first rows fade in, so the ship's head (some 13 rows) shows through
+// the beam's root, and a little further on the beam is at full strength along its axis.
+TEST(AssetPictures, TheBeamFadesInOverItsFirstRowsAboveTheShip) {
+    Picture beam("dat/img/char/bom.png");
+    ASSERT_TRUE(beam.ok());
+    auto strongest = [&](int y) {
+        int a = 0;
+        for (int x = 0; x < beam.w(); ++x) a = std::max(a, beam.at(x, y).a);
+        return a;
+    };
+    EXPECT_EQ(strongest(0), 0);
+    for (int y = 1; y <= 13; ++y) EXPECT_LE(strongest(y), 64) << "row " << y << " hides the ship's head";
+    for (int y = 1; y <= 30; ++y) EXPECT_GE(strongest(y), strongest(y - 1)) << "row " << y;
+    for (int y = 40; y < beam.h(); y += 40) EXPECT_GE(beam.at(beam.w() / 2, y).a, 110) << "row " << y;
+    EXPECT_GE(beam.at(beam.w() / 2, 40).a, 230);
+}
+
+// The shot-type portrait, drawn centred on (336, 360) over the menu wall: the figure is
+// opaque (only the anti-aliased rim of its outline lets the wall through), it runs off the
+// bottom of the screen, and the three shot names, at (200 + 50 i, 200 + 100 i) in a 50-pixel
+// face, lie on the wall rather than across her.
+TEST(AssetPictures, TheShotTypePortraitIsOpaqueAndLeavesTheNamesOnTheWall) {
+    Picture p("dat/img/char/shibuki/big1.png");
+    ASSERT_TRUE(p.ok());
+    // Beyond the picture's edges nothing is drawn either.
+    auto nearTheRim = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                int nx = x + dx, ny = y + dy;
+                if (nx < 0 || nx >= p.w() || ny < 0 || ny >= p.h() || p.at(nx, ny).a == 0) return true;
+            }
+        return false;
+    };
+    int drawn = 0, seeThrough = 0;  // more than 2 % transparent
+    for (int y = 0; y < p.h(); ++y)
+        for (int x = 0; x < p.w(); ++x) {
+            int a = p.at(x, y).a;
+            drawn += a > 0;
+            seeThrough += a > 0 && a < 250 && !nearTheRim(x, y);
+        }
+    EXPECT_GT(drawn, p.w() * p.h() / 8);
+    EXPECT_EQ(seeThrough, 0);
+    const int left = 336 - p.w() / 2, top = 360 - p.h() / 2;
+    ASSERT_EQ(top + p.h(), 720);
+    int bottomRow = 0;
+    for (int x = 0; x < p.w(); ++x) bottomRow += p.at(x, p.h() - 1).a == 255;
+    EXPECT_GT(bottomRow, 150);
+    for (int i = 0; i < 3; ++i) {
+        int covered = 0, area = 0;
+        for (int y = 200 + 100 * i; y < 250 + 100 * i; ++y)
+            for (int x = 200 + 50 * i; x < 650 + 50 * i; ++x) {
+                ++area;
+                int px = x - left, py = y - top;
+                covered += px >= 0 && px < p.w() && py >= 0 && py < p.h() && p.at(px, py).a > 0;
+            }
+        EXPECT_LT(covered, area / 20) << "name " << i;
+    }
+}
+
 TEST(AssetPictures, WindowIconIsA256SquarePng) {
     Picture icon(IMG_Load_RW(SDL_RWFromConstMem(kWindowIconPng, static_cast<int>(kWindowIconPngSize)), 1));
     ASSERT_TRUE(icon.ok());
@@ -263,7 +325,7 @@ struct Sound {
 const Sound kSounds[] = {
     {"dat/se/decition.wav", 0.16, 100},   {"dat/se/cancel.wav", 0.16, 100},      {"dat/se/cshot.wav", 0.07, 100},
     {"dat/se/char_death.wav", 1.1, 200},  {"dat/se/maspa.mp3", 2.6, 200},        {"dat/se/enemy_shot1.wav", 0.12, 100},
-    {"dat/se/enemy_shot2.wav", 0.25, 100}, {"dat/se/hit.wav", 0.05, 50},         {"dat/se/final_hit.wav", 0.07, 100},
+    {"dat/se/enemy_shot2.wav", 0.22, 100}, {"dat/se/hit.wav", 0.045, 50},        {"dat/se/final_hit.wav", 0.05, 100},
     {"dat/se/endtime.wav", 0.18, 200},    {"dat/se/lazer.wav", 0.8, 100},        {"dat/se/boss_death.wav", 2.4, 200},
 };
 
@@ -282,6 +344,40 @@ TEST_F(AssetAudio, SoundsDecodeToTheirLengthAndABalancedLevel) {
             EXPECT_LT(heard, -30);
         }
     }
+}
+
+// Every sound the game loads with the volume it gives it, as the game itself sets them up.
+std::vector<std::pair<std::string, int>> SoundsTheGamePlays() {
+    rec::Reset();
+    auto game = std::make_unique<Game>();
+    std::vector<std::pair<std::string, int>> sounds;
+    for (const rec::Call& c : rec::CallsNamed("SetSoundVolume"))
+        sounds.push_back({rec::PathOf(static_cast<int32_t>(c.num[1])), static_cast<int>(c.num[0])});
+    return sounds;
+}
+
+// Headroom: the loudest sound at its volume on the loudest moment of the loudest tune at its
+// volume stays below full scale, so a death or a bomb over the battle music never clips.
+// Peaks as the mixer decodes the files, volumes as the game sets them (255 is full).
+TEST_F(AssetAudio, TheLoudestSoundOverTheLoudestMusicStaysBelowFullScale) {
+    ASSERT_TRUE(opened_) << Mix_GetError();
+    struct Loudest {
+        std::string path;
+        double peak = 0;
+    } sound, music;
+    for (const auto& [path, volume] : SoundsTheGamePlays()) {
+        std::vector<int16_t> pcm = Decode(path);
+        ASSERT_FALSE(pcm.empty()) << path << ": " << Mix_GetError();
+        int peak = 0;
+        for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+        double heard = peak / 32768.0 * volume / 255.0;
+        Loudest& kind = path.find("/music/") != std::string::npos ? music : sound;
+        if (heard > kind.peak) kind = {path, heard};
+    }
+    ASSERT_FALSE(sound.path.empty());
+    ASSERT_FALSE(music.path.empty());
+    EXPECT_LT(sound.peak + music.peak, 1.0) << sound.path << " peaks at " << sound.peak << " over " << music.path
+                                             << " at " << music.peak;
 }
 
 // The tunes loop: whole bars, every sample of them back after decoding (no encoder delay or

@@ -13,12 +13,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ -d "$BUILD_DIR/dat" ]] || fail "$BUILD_DIR/dat is missing (the asset generator makes it)"
 
 # battle OUT_DIR NAME FRAMES BATTLE_KEYS [runner options...]: the menu walk of
-# inputs/to-battle.txt followed by BATTLE_KEYS (files under inputs/, space-separated, or ""
-# for none), run with seed 1 for FRAMES frames with the trace in OUT_DIR/NAME.jsonl.
+# inputs/to-battle.txt, the conversation read through with left Control held
+# (inputs/read-conversation.txt: normal attack 1 starts on frame 303), then BATTLE_KEYS (files
+# under inputs/, space-separated, or "" for none), run with seed 1 for FRAMES frames with the
+# trace in OUT_DIR/NAME.jsonl.
 battle() {
   local out=$1 name=$2 frames=$3 keys=$4
   shift 4
-  cat "$inputs/to-battle.txt" >"$out/$name.keys"
+  cat "$inputs/to-battle.txt" "$inputs/read-conversation.txt" >"$out/$name.keys"
   for k in $keys; do cat "$inputs/$k" >>"$out/$name.keys"; done
   "$runner" --frames "$frames" --seed 1 --dat "$BUILD_DIR" --input "$out/$name.keys" \
     --trace "$out/$name.jsonl" "$@" 2>"$out/$name.err" || fail "$name: runner exited with $? ($(cat "$out/$name.err"))"

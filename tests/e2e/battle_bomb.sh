@@ -8,13 +8,14 @@
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/battle_bomb"
 rm -rf "$out" && mkdir -p "$out"
-battle "$out" run 950 bomb.txt --trace-bullets --screenshot 399:"$out/before.png" --screenshot 450:"$out/beam.png"
+battle "$out" run 1011 bomb.txt --trace-bullets --screenshot 460:"$out/before.png" --screenshot 511:"$out/beam.png"
 
-# The beam lights the column above the ship (336, 540), which the bullets only speckle.
+# The beam lights the column above the ship (336, 540), which the bullets only speckle over
+# the dark background: pixels with a channel of 160 or more.
 # shellcheck disable=SC2046
 cc -O1 -o "$out/png-probe" "$SOURCE_DIR/tests/e2e/png-probe.c" $(pkg-config --cflags --libs sdl2 SDL2_image)
-before=$("$out/png-probe" "$out/before.png" 300 300 72 200)
-beam=$("$out/png-probe" "$out/beam.png" 300 300 72 200)
+before=$("$out/png-probe" "$out/before.png" 300 300 72 200 160)
+beam=$("$out/png-probe" "$out/beam.png" 300 300 72 200 160)
 (( beam > 14000 && before < 7200 )) || fail "column above the ship: $before lit pixels before the bomb, $beam during the beam"
 
 python3 - "$out/run.jsonl" <<'PY'
@@ -26,13 +27,13 @@ def check(ok, what):
     if not ok:
         failures.append(what)
 
-BOMB, VOLLEY = 400, 16  # Normal: 4 arms x 2 layers x 2 spirals
+FIRST, BOMB, VOLLEY = 303, 461, 16  # Normal: 4 arms x 2 layers x 2 spirals
 line = lambda f: lines[f - 1]
 live = lambda l: [b for b in l["bullets"] if b[1] in (1, 2)]
 
 before = line(BOMB - 1)
 check(len(live(before)) > 100 and not before["player"]["beamOn"], f"frame {BOMB - 1}: {len(live(before))} bullets")
-check(all(l["boss"]["hp"] == 27500 for l in lines[241:BOMB - 1]), "damage before the bomb without Shot")
+check(all(l["boss"]["hp"] == 27500 for l in lines[FIRST - 1:BOMB - 1]), "damage before the bomb without Shot")
 
 p = line(BOMB)["player"]
 got = {k: p[k] for k in ("beamOn", "bombs", "lockTimer", "invincibleTimer")}

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/battle_shot_damage"
 rm -rf "$out" && mkdir -p "$out"
-battle "$out" run 720 shoot-boss.txt --invincible
+battle "$out" run 781 shoot-boss.txt --invincible
 
 python3 - "$out/run.jsonl" <<'PY'
 import json, sys
@@ -17,7 +17,7 @@ def check(ok, what):
     if not ok:
         failures.append(what)
 
-FIRST = 242  # normal attack 1's first frame (timer 0 when it runs, 1 on the line)
+FIRST = 303  # normal attack 1's first frame (timer 0 when it runs, 1 on the line)
 battle = [l for l in lines if "boss" in l]
 first = next(l for l in battle if l["boss"]["phase"] == 1)
 check(first["f"] == FIRST, f"normal attack 1 starts on frame {first['f']}, not {FIRST}")

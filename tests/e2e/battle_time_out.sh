@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# An invincible ship that holds no key through a whole battle on Normal: every attack runs out
+# An invincible ship that holds no key after the conversation through a whole battle on Normal: every attack runs out
 # of time, in table order, with the pauses between them; after the last the defeat sequence
-# plays and the game is back on the main menu 300 frames after it began. About 32500 frames;
+# plays and the game is back on the main menu 300 frames after it began. About 32550 frames;
 # some 20 s on one core.
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/battle_time_out"
@@ -23,7 +23,7 @@ def check(ok, what):
 # frame after.
 SECONDS = [30, 30, 45, 30, 45, 30, 45, 30, 45, 50, 120]
 EXITS = [2, 0, 1, 0, 1, 0, 1, 0, 3, 1, 0]
-FIRST = 242
+FIRST = 303
 
 # Where each attack starts and ends, from the trace.
 starts, ends, order = {}, {}, []

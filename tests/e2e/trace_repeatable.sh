@@ -6,10 +6,10 @@
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/trace_repeatable"
 rm -rf "$out" && mkdir -p "$out"
-battle "$out" first 700 "shoot-boss.txt bomb.txt" --trace-bullets
-battle "$out" again 700 "shoot-boss.txt bomb.txt" --trace-bullets
+battle "$out" first 761 "shoot-boss.txt bomb.txt" --trace-bullets
+battle "$out" again 761 "shoot-boss.txt bomb.txt" --trace-bullets
 cmp "$out/first.jsonl" "$out/again.jsonl" || fail "two runs with the same seed and input traced differently"
-"$runner" --frames 700 --seed 2 --dat "$BUILD_DIR" --input "$out/first.keys" --trace "$out/seed2.jsonl" --trace-bullets \
+"$runner" --frames 761 --seed 2 --dat "$BUILD_DIR" --input "$out/first.keys" --trace "$out/seed2.jsonl" --trace-bullets \
   2>/dev/null || fail "seed 2 run failed"
 ! cmp -s "$out/first.jsonl" "$out/seed2.jsonl" || fail "seed 2 traced the same as seed 1"
 
@@ -22,10 +22,11 @@ def check(ok, what):
         failures.append(what)
 
 TOP = ["f", "screen", "rand", "snd"]
-BATTLE = ["player", "boss", "bullets", "lasers", "familiars"]
+BATTLE = ["player", "boss", "dialogue", "bullets", "lasers", "familiars"]
 PLAYER = ["x", "y", "state", "lives", "bombs", "beamOn", "invincibleTimer", "lockTimer", "shots"]
 BOSS = ["x", "y", "phase", "timer", "timeLeft", "hp", "maxHp", "attackIndex", "costume", "grazeCount",
         "exitSignal", "spellTexture", "moveMode", "exitMode"]
+DIALOGUE = ["active", "mode", "face"]
 FLOATS = {"bullets": range(4, 10), "lasers": range(3, 9), "familiars": range(3, 5)}
 WIDTH = {"bullets": 13, "lasers": 9, "familiars": 6}
 
@@ -39,7 +40,7 @@ def same_float(v):
 raw = open(sys.argv[1], "rb").read()
 check(b" " not in raw, "spaces in the trace")
 lines = [json.loads(l) for l in raw.decode().splitlines()]
-check([l["f"] for l in lines] == list(range(1, 701)), "frames are not numbered 1..700, one line each")
+check([l["f"] for l in lines] == list(range(1, 762)), "frames are not numbered 1..761, one line each")
 for l in lines:
     f = l["f"]
     battle = "player" in l
@@ -52,6 +53,8 @@ for l in lines:
         continue
     check(list(l["player"]) == PLAYER, f"frame {f}: player keys {list(l['player'])}")
     check(list(l["boss"]) == BOSS, f"frame {f}: boss keys {list(l['boss'])}")
+    check(list(l["dialogue"]) == DIALOGUE, f"frame {f}: dialogue keys {list(l['dialogue'])}")
+    check(l["dialogue"]["active"] == (f < 122), f"frame {f}: dialogue {l['dialogue']}")
     for obj in (l["player"], l["boss"]):
         check(same_float(obj["x"]) and same_float(obj["y"]), f"frame {f}: x, y {obj['x']}, {obj['y']}")
     for pool, cols in FLOATS.items():
@@ -62,11 +65,12 @@ for l in lines:
             check(all(same_float(r[c]) for c in cols), f"frame {f}: {pool} row {r} has a float that is not one")
 
 # A few known moments of this run: the three offsets of attack 1 drawn on its first frame, the
-# first hop at timer 120 (x, then y), the bomb, the frame-60 choice sound.
+# first hop at timer 120 (x, then y), the bomb, the frame-60 choice sound, the closing record.
 check(lines[59]["snd"] == ["./dat/se/decition.wav"] and lines[59]["screen"] == 99, f"frame 60: {lines[59]}")
-check([m for m, _ in lines[241]["rand"]] == [62831] * 3, f"frame 242: rand {lines[241]['rand']}")
-check([m for m, _ in lines[361]["rand"]][:2] == [2000, 1000], f"frame 362: rand {lines[361]['rand']}")
-check("./dat/se/maspa.mp3" in lines[399]["snd"], f"frame 400: {lines[399]['snd']}")
+check([m for m, _ in lines[302]["rand"]] == [62831] * 3, f"frame 303: rand {lines[302]['rand']}")
+check([m for m, _ in lines[422]["rand"]][:2] == [2000, 1000], f"frame 423: rand {lines[422]['rand']}")
+check("./dat/se/maspa.mp3" in lines[460]["snd"], f"frame 461: {lines[460]['snd']}")
+check(lines[121]["dialogue"]["mode"] == -1 and lines[120]["dialogue"]["mode"] == 1, f"frame 122: {lines[121]['dialogue']}")
 for f in failures:
     print("FAIL:", f)
 sys.exit(1 if failures else 0)

@@ -102,6 +102,32 @@ TEST_F(TextDrawing, TheSameTextIsRasterisedOnce) {
     EXPECT_EQ(Sdl().text.Rasterised() - before, 3);
 }
 
+// The side board's graze count: the word stays put and the count stays right-aligned in its
+// four places whatever its value, as the format's padding intends; 10000 grows to the right.
+TEST_F(TextDrawing, PaddedCountsStayRightAlignedInAProportionalFace) {
+    int32_t font = CreateTextFont(kMeiryo, 30, 2, 3, -1, -1, 0, -1);
+    ASSERT_GE(font, 0);
+    auto lit = [](uint32_t p) { return p != 0; };
+    // The first and last lit columns of the line; counts all ending in 8, so the last glyph is the same.
+    auto extent = [&](int count) {
+        ClearScreen();
+        DrawTextFormatted(722, 250, MakeColor(255, 255, 255), font, "Graze %4d", count);
+        int first = -1, last = -1;
+        for (int x = 700; x < 960; ++x)
+            if (Count(x, 240, 1, 50, lit) > 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return std::pair<int, int>{first, last};
+    };
+    const auto one = extent(8);
+    ASSERT_GT(one.second, one.first + 100) << "nothing drawn";
+    for (int count : {18, 118, 1118}) EXPECT_EQ(extent(count), one) << "Graze " << count;
+    const auto five = extent(11118);
+    EXPECT_EQ(five.first, one.first);
+    EXPECT_GT(five.second, one.second + 10);
+}
+
 TEST_F(TextDrawing, WidthCountsTheGivenBytesInTheDefaultFont) {
     int one = TextWidthDefaultFont("A", 1, 0);
     EXPECT_EQ(one, 8);  // a 16-pixel gothic: half-width characters are 8 pixels

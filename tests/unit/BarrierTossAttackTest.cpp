@@ -137,7 +137,7 @@ TEST(BarrierTossAttack, ScriptFallsThenCurvesThenFliesStraight) {
                                    .graceFrames = 300, .tag = c.tag});
         boss->bullets[i].age = c.age;
     }
-    boss->attackTable[kSlot].Run(*boss, 0.0f, 0.0f);
+    (*boss->attackTable)[kSlot].Run(*boss, 0.0f, 0.0f);
     for (int k = 0; k < 6; ++k) {
         const Case& c = cases[k];
         const Bullet& b = boss->bullets[k];

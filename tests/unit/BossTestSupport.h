@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "attacks/Attack.h"
+#include "attacks/AttackTable.h"
 #include "engine/Boss.h"
 #include "platform.h"
 

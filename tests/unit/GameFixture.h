@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -29,6 +31,26 @@ inline std::string Utf8(const std::string& sjis) {
     if (r == static_cast<size_t>(-1)) return "<not CP932>";
     out.resize(out.size() - outLeft);
     return out;
+}
+
+inline std::string Sjis(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* dst = out.data();
+    size_t outLeft = out.size();
+    size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return "<not UTF-8>";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// Writes `bytes` to `path`, making its folders.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 inline std::string Number(double v) {
@@ -65,14 +87,36 @@ inline std::string Background(int32_t picture) { return Call("DrawImageAt", {0, 
 
 }  // namespace testutil
 
-// A Game driven frame by frame over the recording backend.
+// A Game driven frame by frame over the recording backend, run in an empty folder of its own
+// so that no battle finds a conversation script unless the test writes one (UseScript).
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         rec::Reset();
         Keyboard::Instance().Clear();
         Pad::Instance().Clear();
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        startFolder = std::filesystem::current_path();
+        folder = std::filesystem::path(::testing::TempDir()) / ("kiritou_game_" + name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
         game = std::make_unique<Game>();
+    }
+
+    // Data files are not the recording backend's: a battle left open must not hold its script
+    // into the next test.
+    void TearDown() override {
+        game->dialogue.CloseScript();
+        std::filesystem::current_path(startFolder);
+    }
+
+    // The script the next battle start opens, as Shift-JIS from the UTF-8 given.
+    void UseScript(const std::string& utf8) {
+        testutil::WriteFile(folder / "dat/text/minmin.txt", testutil::Sjis(utf8));
     }
 
     // One frame with exactly these keys down; keeps the frame's calls.
@@ -106,6 +150,8 @@ protected:
 
     std::unique_ptr<Game> game;
     std::vector<rec::Call> frameCalls;
+    std::filesystem::path startFolder;
+    std::filesystem::path folder;
 };
 
 // Sound calls as the recording backend describes them (with the sound's path).

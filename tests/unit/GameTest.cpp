@@ -62,11 +62,13 @@ std::vector<std::string> LoadsOf() {
     return Loads();
 }
 
-// Menus, then the player, the boss and the side board, then the title screen, music and
-// sound effects. Resets the backend.
+// Menus, then the conversation box, the player, the boss, the side board and the
+// backgrounds, then the title screen, music and sound effects. Resets the backend.
 std::vector<std::string> StartUpLoads() {
     std::vector<std::string> out = kMenuLoads;
-    for (const std::vector<std::string>& block : {LoadsOf<Player>(), LoadsOf<Boss>(), LoadsOf<SideBoard>()})
+    for (const std::vector<std::string>& block :
+         {LoadsOf<DialogueBox>(), LoadsOf<Player>(), LoadsOf<Boss>(), LoadsOf<SideBoard>(), LoadsOf<Back01>(),
+          LoadsOf<BackSpell>(), LoadsOf<Texture>()})
         out.insert(out.end(), block.begin(), block.end());
     out.insert(out.end(), kTitleAndSoundLoads.begin(), kTitleAndSoundLoads.end());
     return out;
@@ -77,16 +79,45 @@ using GameTest = GameFixture;
 TEST_F(GameTest, LoadsEverythingInStartUpOrder) {
     std::vector<std::string> loads = Loads();
     ASSERT_EQ(loads, StartUpLoads());
-    // The seams, spelled out: help font | ship | ... | boss sheets | ... | board | title.
+    // The seams, spelled out: help font | conversation | ship | ... | boss sheets | ... | board |
+    // still pictures, season tiles | spell tiles | emblems | title.
     auto at = [&](const std::string& load) { return std::find(loads.begin(), loads.end(), load) - loads.begin(); };
     long ship = at("LoadImageFile ./dat/img/char/atari.png");
     long sheets = at("LoadImageCells ./dat/img/bullet/00.small.png");
     long board = at("LoadImageFile ./dat/img/board/20.png");
-    EXPECT_EQ(ship, 11);
+    EXPECT_EQ(loads[11], "CreateTextFont ＭＳ ゴシック 24 2 3");
+    EXPECT_EQ(loads[12], "LoadImageFile ./dat/img/char/face/shibuki.png");
+    EXPECT_EQ(loads[16], "LoadImageFile ./dat/img/char/face/toumin.png");
+    EXPECT_EQ(ship, 17);
     EXPECT_EQ(loads[sheets - 2], "LoadSoundFile ./dat/se/maspa.mp3");
     EXPECT_EQ(loads[board - 2], "LoadSoundFile ./dat/se/lazer.wav");
     EXPECT_EQ(loads[board + 1], "CreateTextFont メイリオ 30 2 3");
-    EXPECT_EQ(loads[board + 2], "CreateTextFont メイリオ 80 3 3");
+    const std::vector<std::string> backgrounds(loads.begin() + board + 2, loads.begin() + board + 24);
+    EXPECT_EQ(backgrounds, (std::vector<std::string>{
+                               "LoadImageFile ./dat/img/back/normal/katakana.png",
+                               "LoadImageFile ./dat/img/back/normal/shiki.png",
+                               "LoadImageFile ./dat/img/back/normal/spring.png",
+                               "LoadImageFile ./dat/img/back/normal/summer.png",
+                               "LoadImageFile ./dat/img/back/normal/autumn.png",
+                               "LoadImageFile ./dat/img/back/normal/winter.png",
+                               "LoadImageFile ./dat/img/back/normal/spring.png",
+                               "LoadImageFile ./dat/img/back/normal/spring.png",
+                               "LoadImageFile ./dat/img/back/normal/summer.png",
+                               "LoadImageFile ./dat/img/back/normal/summer.png",
+                               "LoadImageFile ./dat/img/back/normal/autumn.png",
+                               "LoadImageFile ./dat/img/back/normal/autumn.png",
+                               "LoadImageFile ./dat/img/back/normal/winter.png",
+                               "LoadImageFile ./dat/img/back/normal/winter.png",
+                               "LoadImageFile ./dat/img/back/01spell/00.png",
+                               "LoadImageFile ./dat/img/back/01spell/01.png",
+                               "LoadImageFile ./dat/img/back/01spell/00.png",
+                               "LoadImageFile ./dat/img/back/01spell/01.png",
+                               "LoadImageFile ./dat/img/back/texture/sakura.png",
+                               "LoadImageFile ./dat/img/back/texture/taiyo.png",
+                               "LoadImageFile ./dat/img/back/texture/kaede.png",
+                               "LoadImageFile ./dat/img/back/texture/yuki.png",
+                           }));
+    EXPECT_EQ(loads[board + 24], "CreateTextFont メイリオ 80 3 3");
 }
 
 TEST_F(GameTest, EachResourceLandsInItsField) {
@@ -98,14 +129,25 @@ TEST_F(GameTest, EachResourceLandsInItsField) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(game->shotPortraits[i], rec::HandleFor(kBig1, i));
 
     std::vector<rec::Call> fonts = rec::CallsNamed("CreateTextFont");
-    ASSERT_EQ(fonts.size(), 6u);
-    const int32_t fontFields[] = {game->menuFont, game->shotFont,         game->difficultyFont,
-                                  game->helpFont, game->board.boardFont, game->title->font};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(fontFields[i], fonts[i].num[0]) << i;
+    ASSERT_EQ(fonts.size(), 7u);
+    const int32_t fontFields[] = {game->menuFont, game->shotFont,        game->difficultyFont,
+                                  game->helpFont, game->dialogue.font, game->board.boardFont,
+                                  game->title->font};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(fontFields[i], fonts[i].num[0]) << i;
     EXPECT_EQ(rec::PathOf(game->player.hitboxImage), "./dat/img/char/atari.png");
     EXPECT_EQ(rec::PathOf(game->boss.clearImage), "./dat/img/back/clear.png");
     EXPECT_EQ(rec::PathOf(game->board.boardImage), "./dat/img/board/20.png");
     EXPECT_EQ(rec::PathOf(game->title->picture), "./dat/img/back/menu/narabi.png");
+    EXPECT_EQ(rec::PathOf(game->dialogue.faces[0]), "./dat/img/char/face/shibuki.png");
+    EXPECT_EQ(rec::PathOf(game->dialogue.faces[4]), "./dat/img/char/face/toumin.png");
+    // Each tile its own handle; the still picture of a season is a third one.
+    const Back01& back = game->normalBack;
+    EXPECT_EQ(back.stillImages[2], rec::HandleFor("./dat/img/back/normal/spring.png", 0));
+    EXPECT_EQ(back.quads[0][0].image, rec::HandleFor("./dat/img/back/normal/spring.png", 1));
+    EXPECT_EQ(back.quads[0][1].image, rec::HandleFor("./dat/img/back/normal/spring.png", 2));
+    EXPECT_EQ(back.quads[3][1].image, rec::HandleFor("./dat/img/back/normal/winter.png", 2));
+    EXPECT_EQ(game->spellBack.quads[2].image, rec::HandleFor("./dat/img/back/01spell/00.png", 1));
+    EXPECT_EQ(rec::PathOf(game->texture.images[1]), "./dat/img/back/texture/taiyo.png");
 
     EXPECT_EQ(rec::PathOf(game->menuMusic), "./dat/music/0_0.mp3");
     EXPECT_EQ(rec::VolumeOf(game->menuMusic), 90);
@@ -129,6 +171,27 @@ TEST_F(GameTest, StartsOnBootWithNothingPendingAndCaptionsNulPadded) {
     EXPECT_EQ(game->difficultyCursor, 0);
     EXPECT_EQ(game->pacer.Fps(), 0.0f);
     EXPECT_EQ(game->pacer.StampCount(), 0);
+    // The conversation box and the emblem as zero-filled storage would leave them.
+    const DialogueBox& box = game->dialogue;
+    EXPECT_EQ(box.scriptFile, 0);
+    EXPECT_FALSE(box.active);
+    EXPECT_EQ(box.mode, -1);
+    EXPECT_EQ(box.face, 0);
+    EXPECT_EQ(std::count(box.text, box.text + 100, '\0'), 100);
+    EXPECT_EQ(game->texture.index, 0);
+    EXPECT_EQ(game->texture.count, 0);
+    EXPECT_EQ(game->texture.angle, 0.0f);
+    // The background rests on the neutral picture, each season's tiles side by side.
+    const Back01& back = game->normalBack;
+    EXPECT_EQ(back.season, Back01::kNeutral);
+    EXPECT_EQ(back.transition, -1);
+    EXPECT_EQ(back.zoom, 1.0);
+    for (const auto& tiles : back.quads) {
+        EXPECT_EQ(tiles[0].x, 0.0f);
+        EXPECT_EQ(tiles[1].x, 700.0f);
+    }
+    const float spellTileY[4] = {0.0f, 879.0f, 1758.0f, 2637.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game->spellBack.quads[i].y, spellTileY[i]);
     const char* captions[] = {"高専生ならできてほしい", "これができれば一人前", "ノーミスでできたらすごい"};
     for (int i = 0; i < 3; ++i) {
         const char* caption = game->difficultyCaptions[i];

@@ -12,7 +12,8 @@ constexpr char kBattleMusicPath[] = "./dat/music/1_0.mp3";
 
 class PlayScreenTest : public GameFixture {
 protected:
-    // Shot type and difficulty chosen, then the start frame: the next frame is the first battle frame.
+    // Shot type and difficulty chosen, then the start frame: the next frame is the first battle
+    // frame, of the fight itself, the opening conversation over.
     void StartBattle(int32_t shot = 2, int32_t difficulty = 1) {
         game->screen = Screen::Difficulty;
         game->musicState = 0;
@@ -20,6 +21,7 @@ protected:
         game->difficultyCursor = difficulty;
         Press({kKeyZ});
         Frame();
+        game->dialogue.active = false;
     }
 
     // Only the two pieces of music, so the battle's own sounds stay out of the way.
@@ -51,6 +53,10 @@ protected:
         const Boss& b = game->boss;
         std::vector<std::string> out;
         auto picture = [&](double handle) {
+            if (handle == game->normalBack.stillImages[0]) return "katakana";
+            if (handle == game->texture.images[0]) return "sakura";
+            if (handle == game->dialogue.faces[0]) return "shibuki";
+            if (handle == game->dialogue.faces[2]) return "kamin";
             if (handle == p.shipImage) return "ship";
             if (handle == p.optionImage) return "satellite";
             if (handle == b.bossImages[0]) return "boss";
@@ -109,15 +115,19 @@ TEST_F(PlayScreenTest, ChoicesAndCountsReachTheirReaders) {
     EXPECT_EQ(Drawn().back(), Text(722, 350, kWhite, game->board.boardFont, "Normal"));
 }
 
-TEST_F(PlayScreenTest, BattleFrameDrawsShipThenBossThenBoardThenFrameRate) {
+TEST_F(PlayScreenTest, BattleFrameDrawsBackgroundShipBossConversationBoardThenFrameRate) {
+    UseScript("2,2,霧の夜ね。\n-1,0,\n");
     game->screen = Screen::Difficulty;
     for (int i = 0; i < 120; ++i) Frame();
     Frame({kKeyZ});
     Frame();  // the start frame
-    Frame();
+    game->boss.spellTexture = 0;
+    Frame({kKeyZ});  // the first record, the heroine speaking to the summer spirit
     const std::vector<std::string> expected = {
+        "katakana", "sakura",                                            // background, emblem
         "ship", "satellite", "satellite", "satellite",                   // the player
         "boss", "-99", "marker",                                         // the boss's battle
+        "kamin", "shibuki", "霧の夜ね。",                                // the conversation
         "board", "Player", "Bomb", "●", "●", "●", "●", "●", "Graze    0",  // the side board
         "Easy", "line", "line", "line", "line",                          //
         "60.0fps"};

@@ -99,6 +99,45 @@ void FadeAll(const Surface& s, double alpha) {
     cairo_surface_mark_dirty(s.get());
 }
 
+void Calm(const Surface& s, double brightness, double saturation) {
+    cairo_surface_flush(s.get());
+    uint8_t* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < s.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < s.width(); ++x) {
+            // Premultiplied channels scale alike, so the sums work on them as they are.
+            uint32_t p = row[x];
+            double r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+            double grey = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            auto calm = [&](double v) {
+                return static_cast<uint32_t>(std::lround(std::clamp((grey + (v - grey) * saturation) * brightness, 0.0, 255.0)));
+            };
+            row[x] = (p & 0xFF000000u) | calm(r) << 16 | calm(g) << 8 | calm(b);
+        }
+    }
+    cairo_surface_mark_dirty(s.get());
+}
+
+void ShadePixels(const Surface& s, const ShadeFn& at) {
+    cairo_surface_flush(s.get());
+    uint8_t* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    for (int y = 0; y < s.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < s.width(); ++x) {
+            Rgb c;
+            double a = 0;
+            at(x + 0.5, y + 0.5, c, a);
+            a = std::clamp(a, 0.0, 1.0);
+            // cairo keeps its pixels premultiplied.
+            row[x] = byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
+        }
+    }
+    cairo_surface_mark_dirty(s.get());
+}
+
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

@@ -61,6 +61,12 @@ void GlowAt(const Surface& target, double ox, double oy, const PathFn& path, Rgb
 void Paint(const Surface& target, const Surface& src, double x, double y, double alpha = 1.0);
 // Multiplies every pixel's alpha: makes a finished picture subtler.
 void FadeAll(const Surface& s, double alpha);
+// Takes colour out of a finished picture and darkens it: `saturation` 1 keeps the colours, 0
+// leaves greys; `brightness` scales every channel. Alpha stays.
+void Calm(const Surface& s, double brightness, double saturation);
+// Sets every pixel from a function of its centre that gives its colour and opacity (0..1).
+using ShadeFn = std::function<void(double x, double y, Rgb& colour, double& alpha)>;
+void ShadePixels(const Surface& s, const ShadeFn& at);
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void Circle(cairo_t* cr, double cx, double cy, double r);

@@ -1,5 +1,6 @@
 #include "Characters.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Figures.h"
@@ -26,13 +27,27 @@ void Ship(Output& out) {
     out.Picture(s, "img/char/shibuki/think.png", 3);
 }
 
+// The shot-type screen draws this centred on (336, 360): 672 x 720 covers the screen's left
+// part from top to bottom. The heroine stands at its left edge, opaque, her robe running off
+// the bottom of the screen; the shot names start at x 200 to 300, so at most their first
+// letters cross her hair, which falls into shadow towards them.
 void BigPicture(Output& out) {
-    Surface s(480, 560);
-    Halo(s, 240, 260, 250, Hex(0x3070c0), 0.45);
-    Surface portrait(440, 520);
+    // 1.1 times the conversation portrait; her ribbon falls between the first two names.
+    const int left = -130, top = 190;
+    Surface s(672, 720);
+    Surface portrait(484, 572);  // its lowest row, with the robe's outline, lies below the screen
     DrawPortrait(portrait, Heroine(), false);
-    // Half seen, so that the shot names drawn over it stay readable.
-    Paint(s, portrait, 20, 40, 0.5);
+    Paint(s, portrait, left, top);
+    {
+        Pen cr(s);
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        cairo_pattern_t* shade = cairo_pattern_create_linear(120, 0, 260, 0);
+        cairo_pattern_add_color_stop_rgba(shade, 0, 0.02, 0.03, 0.08, 0);
+        cairo_pattern_add_color_stop_rgba(shade, 1, 0.02, 0.03, 0.08, 0.6);
+        cairo_set_source(cr, shade);
+        cairo_paint(cr);
+        cairo_pattern_destroy(shade);
+    }
     out.Picture(s, "img/char/shibuki/big1.png", 0.5);
 }
 
@@ -82,41 +97,35 @@ void ShotPicture(Output& out, const char* file, Rgb c, bool needle) {
     out.Picture(s, file, 4);
 }
 
-// The beam is drawn upside down onto a widening trapezoid: row 0 sits on the ship.
+double SmoothStep(double from, double to, double x) {
+    double t = std::clamp((x - from) / (to - from), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+// The beam is drawn upside down onto a widening trapezoid: row 0 lies on the ship's centre,
+// 600 pixels wide, and each row is about two pixels of the screen. The beam leaves the ship
+// narrow and flares out to the picture's full width, and its first rows fade in, so the
+// ship's head, some thirteen rows, stays in sight under the beam's root.
 void Beam(Output& out) {
     const int w = 256, h = 512;
+    const Rgb core{1, 1, 1}, inner{0.75, 0.95, 1}, outer{0.3, 0.68, 1}, rim{0.18, 0.45, 1};
     Surface s(w, h);
-    {
-        Pen cr(s);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-        const double stops[][5] = {{0.0, 0.2, 0.5, 1.0, 0.0},  {0.12, 0.2, 0.5, 1.0, 0.25},
-                                   {0.3, 0.35, 0.75, 1.0, 0.7}, {0.42, 0.75, 0.95, 1.0, 0.92},
-                                   {0.5, 1.0, 1.0, 1.0, 0.97},  {0.58, 0.75, 0.95, 1.0, 0.92},
-                                   {0.7, 0.35, 0.75, 1.0, 0.7}, {0.88, 0.2, 0.5, 1.0, 0.25},
-                                   {1.0, 0.2, 0.5, 1.0, 0.0}};
-        for (const auto& st : stops) cairo_pattern_add_color_stop_rgba(g, st[0], st[1], st[2], st[3], st[4]);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        // Streaks running along the beam.
-        const double xs[] = {0.22, 0.33, 0.41, 0.47, 0.55, 0.62, 0.7, 0.79};
-        for (double fx : xs) {
-            cairo_rectangle(cr, fx * w - 2, 0, 4, h);
-            SetColour(cr, Hex(0xe0f8ff), 0.28);
-            cairo_fill(cr);
-        }
-        // The far end thins out.
-        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-        cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
-        cairo_pattern_add_color_stop_rgba(fade, 0.6, 0, 0, 0, 0.9);
-        cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0.45);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_set_source(cr, fade);
-        cairo_fill(cr);
-        cairo_pattern_destroy(fade);
-    }
+    ShadePixels(s, [&](double x, double y, Rgb& c, double& alpha) {
+        const double along = y / h;                                           // 0 at the ship
+        const double across = std::fabs(x / w - 0.5);                        // 0 on the axis
+        const double half = 0.09 + 0.41 * SmoothStep(0.0, 0.45, along);      // the flare
+        const double r = across / half;                                       // 1 at the beam's edge
+        double body = 1 - SmoothStep(0.55, 1.0, r);
+        double glow = 0.3 * (1 - SmoothStep(0.8, 1.35, r));
+        // Streaks that run along the beam and spread with it.
+        double streak = 0;
+        for (double at : {0.3, 0.58, 0.82}) streak += std::exp(-std::pow((r - at) * half * w / 2.2, 2));
+        c = r < 0.3 ? Mix(core, inner, r / 0.3) : r < 0.7 ? Mix(inner, outer, (r - 0.3) / 0.4) : Mix(outer, rim, std::min(1.0, (r - 0.7) / 0.3));
+        c = Mix(c, {0.88, 0.97, 1}, 0.35 * std::min(1.0, streak));
+        alpha = std::max(body * (0.93 + 0.07 * std::min(1.0, streak)), glow);
+        alpha *= SmoothStep(6, 30, y);                   // fades in above the ship
+        alpha *= 1 - 0.5 * SmoothStep(0.55, 1.0, along);  // and thins out far away
+    });
     out.Picture(s, "img/char/bom.png", 0.5);
 }
 

@@ -402,9 +402,11 @@ void DrawAccessory(cairo_t* cr, Accessory a, double x, double y, double size) {
 }
 
 void DrawPortrait(const Surface& s, const Look& l, bool facingLeft) {
-    Surface layer(440, 520);
+    // Scaled as shapes, not as pixels, so a larger portrait keeps crisp one-pixel edges.
+    Surface layer(s.width(), s.height());
     {
         Pen cr(layer);
+        cairo_scale(cr, s.width() / 440.0, s.height() / 520.0);
         BackHair(cr, l);
         Body(cr, l);
         Face(cr, l);
@@ -419,7 +421,6 @@ void DrawPortrait(const Surface& s, const Look& l, bool facingLeft) {
         cairo_translate(cr, s.width(), 0);
         cairo_scale(cr, -1, 1);
     }
-    cairo_scale(cr, s.width() / 440.0, s.height() / 520.0);
     cairo_set_source_surface(cr, layer.get(), 0, 0);
     cairo_paint_with_alpha(cr, l.opacity);
 }

@@ -310,7 +310,7 @@ Stereo MenuTune() {
     for (const auto& [m, n] : q.notes) loop.Add(4 * 16 + n.step, Flute(m, n.length * step * 0.95, ++seed), 0.28, 0.15);
     for (const auto& [m, n] : a.notes) loop.Add(12 * 16 + n.step, Flute(m, n.length * step * 0.95, ++seed), 0.28, 0.15);
     loop.Echo(6, 8, 0.35, 0.35);
-    NormaliseStereo(loop.out(), -15);
+    NormaliseStereo(loop.out(), -19, kMusicCeiling);
     return loop.out();
 }
 
@@ -362,7 +362,7 @@ Stereo BattleTune() {
         }
     }
     loop.Echo(3, 4, 0.3, 0.25);
-    NormaliseStereo(loop.out(), -16.5);
+    NormaliseStereo(loop.out(), -20.5, kMusicCeiling);
     return loop.out();
 }
 

@@ -93,6 +93,10 @@ void Lantern(cairo_t* cr, double x, double y, double size, double glow) {
 }
 
 // ---- the four seasons, 700 x 720: the same picture is both the still and the strip tile ----
+// They lie under the bullets, which are bright, saturated and white at the core: the seasons
+// stay dark and muted, and their small lights (petals, fireflies, snow) faint, so that no
+// speck of the background reads as a bullet.
+constexpr double kSeasonBrightness = 0.72, kSeasonSaturation = 0.6;
 
 void Petals(cairo_t* cr, Rng& rng, int n, double w, double h, Rgb c, double alpha) {
     for (int i = 0; i < n; ++i) {
@@ -131,9 +135,10 @@ void Spring(Output& out) {
             }
         }
         Hills(cr, 700, 720, 640, 30, 3.0, Hex(0x1e0e1c), 1);
-        Petals(cr, rng, 90, 700, 720, Hex(0xf4b0c8), 0.45);
+        Petals(cr, rng, 90, 700, 720, Hex(0xf4b0c8), 0.3);
     }
     MistBands(s, rng, 10, 0.12);
+    Calm(s, kSeasonBrightness, kSeasonSaturation);
     out.Picture(s, "img/back/normal/spring.png", 0.5);
 }
 
@@ -169,11 +174,12 @@ void Summer(Output& out) {
         Hills(cr, 700, 720, 650, 25, 5.0, Hex(0x061418), 1);
         for (int i = 0; i < 45; ++i) {
             double x = rng.Range(0, 700), y = rng.Range(250, 700);
-            SoftDot(cr, x, y, rng.Range(7, 14), Hex(0xc8ff60), 0.35);
-            SoftDot(cr, x, y, 2.2, Hex(0xf4ffc0), 0.9);
+            SoftDot(cr, x, y, rng.Range(7, 14), Hex(0xc8ff60), 0.25);
+            SoftDot(cr, x, y, 2.2, Hex(0xf4ffc0), 0.45);
         }
     }
     MistBands(s, rng, 8, 0.1);
+    Calm(s, kSeasonBrightness, kSeasonSaturation);
     out.Picture(s, "img/back/normal/summer.png", 0.5);
 }
 
@@ -198,6 +204,7 @@ void Autumn(Output& out) {
         Hills(cr, 700, 720, 670, 20, 9.0, Hex(0x1a0a08), 1);
     }
     MistBands(s, rng, 10, 0.1);
+    Calm(s, kSeasonBrightness, kSeasonSaturation);
     out.Picture(s, "img/back/normal/autumn.png", 0.5);
 }
 
@@ -227,7 +234,7 @@ void Winter(Output& out) {
         Hills(cr, 700, 720, 620, 30, 8.0, Hex(0x3a4a68), 1);
         for (int i = 0; i < 160; ++i) {
             double r = rng.Range(1.2, 3.5);
-            SoftDot(cr, rng.Range(0, 700), rng.Range(0, 720), r * 2, Hex(0xf0f6ff), 0.55);
+            SoftDot(cr, rng.Range(0, 700), rng.Range(0, 720), r * 2, Hex(0xf0f6ff), 0.3);
         }
         for (int i = 0; i < 14; ++i) {
             SnowPath(cr, rng.Range(0, 700), rng.Range(0, 720), rng.Range(8, 16), 1.5);
@@ -236,6 +243,8 @@ void Winter(Output& out) {
         }
     }
     MistBands(s, rng, 10, 0.12);
+    // Snow is bright by nature: the winter night is calmed further.
+    Calm(s, kSeasonBrightness * 0.85, kSeasonSaturation);
     out.Picture(s, "img/back/normal/winter.png", 0.5);
 }
 

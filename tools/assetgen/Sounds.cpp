@@ -12,6 +12,10 @@ namespace {
 
 // Levels are set so that, at the volumes the game gives each sound, the mix is balanced:
 // a frequent sound at a high volume is made quiet in the file, and the other way round.
+// Headroom: the game plays its death, bomb, countdown and defeat sounds at volume 200 over
+// the battle music at 150. Their peaks stay below kLoudSoundCeiling and the music's below
+// kMusicCeiling, so even the loudest of them on the music's loudest moment stays about 2 dB
+// below full scale, with room for the quieter sounds that come with them.
 Mono Render(double seconds, const std::function<double(double)>& at) {
     Mono m(static_cast<size_t>(seconds * kRate));
     for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<float>(at(static_cast<double>(i) / kRate));
@@ -49,16 +53,18 @@ Mono Cancel() {
     });
 }
 
-// Soft and short: it plays twenty times a second while the shot button is held.
+// Soft and short: it plays twenty times a second while the shot button is held. A falling
+// tone with a breath of noise kept below 5 kHz, so that with the hits it never turns to hiss.
 Mono PlayerShot() {
     Rng rng(3);
     Svf f;
-    f.Set(2600, 0.9);
+    f.Set(2200, 1.4);
+    OnePole lp(3500);
     Osc o;
     return Render(0.07, [&](double t) {
         f.Step(rng.Range(-1, 1));
         double tone = Sine(o.Step(880 - 3000 * t));
-        return Pluck(t, 0.002, 0.045) * (0.5 * f.band + 0.35 * tone);
+        return Pluck(t, 0.002, 0.045) * (0.3 * lp.Low(f.band) + 0.45 * tone);
     });
 }
 
@@ -101,36 +107,36 @@ Mono EnemyShot1() {
     });
 }
 
+// The enemy's ting, six a second in the first attack: a soft bell on D, its partials
+// harmonic and quickly gone, so that it rings clear without piercing.
 Mono EnemyShot2() {
     Osc c, m;
-    // A small FM bell: a bright ting that sits apart from the other shot.
-    return Render(0.25, [&](double t) {
-        double mp = m.Step(2093 * 1.41);
-        double cp = c.Step(2093);
-        return Pluck(t, 0.001, 0.2) * Sine(cp + 0.35 * Decay(t, 0.1) * Sine(mp)) * 0.6;
+    OnePole lp(5000);
+    return Render(0.22, [&](double t) {
+        double mp = m.Step(1174.66 * 2);
+        double cp = c.Step(1174.66);
+        double bell = Sine(cp + 0.22 * Decay(t, 0.05) * Sine(mp));
+        return Pluck(t, 0.003, 0.16) * lp.Low(bell);
     });
 }
 
-Mono BossHit() {
-    Rng rng(6);
-    Svf f;
-    f.Set(1800, 1.5);
-    return Render(0.05, [&](double t) {
-        f.Step(rng.Range(-1, 1));
-        return Pluck(t, 0.0005, 0.035) * f.band;
+// A short wooden tick: a tone that drops a little in pitch as it starts, with one soft
+// partial an octave and a fifth up. Pitched and below 4 kHz, it stays a quiet patter when
+// the shots land 45 times a second, where a burst of noise would become a hiss.
+Mono Tick(double hz, double partial, double seconds, double t60) {
+    Osc body, overtone;
+    OnePole lp(4000);
+    return Render(seconds, [&](double t) {
+        double bend = 1 + 0.12 * std::exp(-t / 0.004);
+        double tone = Sine(body.Step(hz * bend)) + partial * Decay(t, t60 * 0.4) * Sine(overtone.Step(hz * 3 * bend));
+        return Pluck(t, 0.0015, t60) * lp.Low(tone);
     });
 }
 
-Mono FinalHit() {
-    Rng rng(7);
-    Svf f;
-    f.Set(4200, 3);
-    Osc o;
-    return Render(0.07, [&](double t) {
-        f.Step(rng.Range(-1, 1));
-        return Pluck(t, 0.0005, 0.05) * (0.6 * f.band + 0.4 * Sine(o.Step(2400)));
-    });
-}
+Mono BossHit() { return Tick(880, 0.25, 0.045, 0.035); }
+
+// The same tick a fifth higher and brighter: the attack is almost beaten.
+Mono FinalHit() { return Tick(1318.5, 0.45, 0.05, 0.04); }
 
 Mono Countdown() {
     Osc o;
@@ -167,8 +173,8 @@ Mono BossDeath() {
     });
 }
 
-void Wav(Output& out, Mono m, const char* name, double rmsDb) {
-    Normalise(m, rmsDb);
+void Wav(Output& out, Mono m, const char* name, double rmsDb, double ceiling = kFileCeiling) {
+    Normalise(m, rmsDb, ceiling);
     out.Bytes(WavBytes(m), std::string("se/") + name);
 }
 
@@ -178,16 +184,17 @@ void MakeSounds(Output& out) {
     Wav(out, Decide(), "decition.wav", -15);
     Wav(out, Cancel(), "cancel.wav", -16);
     Wav(out, PlayerShot(), "cshot.wav", -26);
-    Wav(out, PlayerDeath(), "char_death.wav", -15);
+    Wav(out, PlayerDeath(), "char_death.wav", -21, kLoudSoundCeiling);
     Wav(out, EnemyShot1(), "enemy_shot1.wav", -20);
-    Wav(out, EnemyShot2(), "enemy_shot2.wav", -21);
-    Wav(out, BossHit(), "hit.wav", -18);
-    Wav(out, FinalHit(), "final_hit.wav", -20);
-    Wav(out, Countdown(), "endtime.wav", -21);
+    Wav(out, EnemyShot2(), "enemy_shot2.wav", -23);
+    Wav(out, BossHit(), "hit.wav", -20);
+    Wav(out, FinalHit(), "final_hit.wav", -25);
+    Wav(out, Countdown(), "endtime.wav", -21, kLoudSoundCeiling);
     Wav(out, Laser(), "lazer.wav", -18);
-    Wav(out, BossDeath(), "boss_death.wav", -14);
+    Wav(out, BossDeath(), "boss_death.wav", -20, kLoudSoundCeiling);
     Mono bomb = Bomb();
-    Normalise(bomb, -17);
+    // The encoder's ringing adds a little to the peaks: a little more room than the others.
+    Normalise(bomb, -20.5, kLoudSoundCeiling * 0.92);
     out.Bytes(Mp3BytesMono(bomb, 96), "se/maspa.mp3");
 }
 

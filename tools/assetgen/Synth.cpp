@@ -74,8 +74,8 @@ double Peak(const Mono& m) {
 
 namespace {
 // Transparent below the knee, bends towards the ceiling above it.
-float Limit(double x) {
-    const double knee = 0.7, ceiling = 0.89;
+float Limit(double x, double ceiling) {
+    const double knee = 0.78 * ceiling;
     double a = std::fabs(x);
     if (a <= knee) return static_cast<float>(x);
     double over = (a - knee) / (ceiling - knee);
@@ -84,19 +84,19 @@ float Limit(double x) {
 }
 }  // namespace
 
-void Normalise(Mono& m, double rmsDb) {
+void Normalise(Mono& m, double rmsDb, double ceiling) {
     double rms = Rms(m);
     if (rms <= 0) return;
     double gain = std::pow(10.0, rmsDb / 20) / rms;
-    for (float& v : m) v = Limit(v * gain);
+    for (float& v : m) v = Limit(v * gain, ceiling);
 }
 
-void NormaliseStereo(Stereo& s, double rmsDb) {
+void NormaliseStereo(Stereo& s, double rmsDb, double ceiling) {
     double rms = std::sqrt((Rms(s.l) * Rms(s.l) + Rms(s.r) * Rms(s.r)) / 2);
     if (rms <= 0) return;
     double gain = std::pow(10.0, rmsDb / 20) / rms;
-    for (float& v : s.l) v = Limit(v * gain);
-    for (float& v : s.r) v = Limit(v * gain);
+    for (float& v : s.l) v = Limit(v * gain, ceiling);
+    for (float& v : s.r) v = Limit(v * gain, ceiling);
 }
 
 namespace {

@@ -65,9 +65,15 @@ private:
 
 double Rms(const Mono& m);
 double Peak(const Mono& m);
-// Scales to the RMS level (dBFS), then keeps the peak below -1 dBFS with a soft limit.
-void Normalise(Mono& m, double rmsDb);
-void NormaliseStereo(Stereo& s, double rmsDb);
+// The highest peak a file may have: 1 dB below full scale.
+constexpr double kFileCeiling = 0.89;
+// Lower ceilings for what the game plays loud together: the sounds it plays at volume 200,
+// and the music (see Sounds.cpp).
+constexpr double kLoudSoundCeiling = 0.55;
+constexpr double kMusicCeiling = 0.6;
+// Scales to the RMS level (dBFS), then keeps the peak below `ceiling` with a soft limit.
+void Normalise(Mono& m, double rmsDb, double ceiling = kFileCeiling);
+void NormaliseStereo(Stereo& s, double rmsDb, double ceiling = kFileCeiling);
 
 std::vector<unsigned char> WavBytes(const Mono& m);
 

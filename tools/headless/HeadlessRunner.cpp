@@ -6,6 +6,14 @@
 #include "app/Game.h"
 #include "platform.h"
 
+namespace {
+
+// The mixer's rate over the virtual clock's 60 frames a second.
+constexpr int kAudioRate = 44100;
+constexpr int kAudioFramesPerFrame = kAudioRate / 60;
+
+}  // namespace
+
 HeadlessRunner::HeadlessRunner(const Options& o, const InputScript& s) : options(o), script(s) {}
 
 void HeadlessRunner::BeforeUpdate(int frame, void* context) {
@@ -20,6 +28,7 @@ bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* co
     self->frameTimes.Stop(frame);
     self->lastFrame = frame;
     self->Trace(frame, game);
+    self->RecordAudio();
     if (self->options.invincible) self->KeepShipAlive(game);
     for (const Screenshot& shot : self->options.screenshots)
         if (shot.frame == frame && !platform_hooks::SaveScreenshot(shot.path.c_str())) self->screenshotFailed = true;
@@ -32,7 +41,8 @@ bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* co
 void HeadlessRunner::Trace(int frame, const Game& game) {
     bool battle = screenAtStart >= static_cast<int32_t>(Screen::PlayStart);
     screenAtStart = static_cast<int32_t>(game.screen);
-    trace.WriteFrame(frame, screenAtStart, battle ? &game.player : nullptr, battle ? &game.boss : nullptr);
+    trace.WriteFrame(frame, screenAtStart, battle ? &game.player : nullptr, battle ? &game.boss : nullptr,
+                     battle ? &game.dialogue : nullptr);
 }
 
 // The Game hands bossResult to the next frame's Player::Update; a hit that never arrives
@@ -41,8 +51,20 @@ void HeadlessRunner::KeepShipAlive(Game& game) const {
     if (game.bossResult == 1) game.bossResult = 0;
 }
 
+// What the game started during this frame sounds from the start of the frame's block.
+void HeadlessRunner::RecordAudio() {
+    if (!audio.IsOpen()) return;
+    platform_hooks::MixCapturedAudio(audioBlock.data(), kAudioFramesPerFrame);
+    audio.Append(audioBlock.data(), kAudioFramesPerFrame);
+}
+
 int HeadlessRunner::Run() {
-    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets)) return 1;
+    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets, options.bulletFrames)) return 1;
+    if (!options.audioFile.empty()) {
+        if (!audio.Open(options.audioFile, kAudioRate)) return 1;
+        audioBlock.assign(2 * kAudioFramesPerFrame, 0);
+    }
+    platform_hooks::SetAudioCapture(audio.IsOpen());
     if (!options.frameTimesFile.empty() && !frameTimes.Open(options.frameTimesFile)) return 1;
     if (trace.IsOpen()) {
         platform_hooks::SetRandomObserver(TraceWriter::ObserveRandom, &trace);
@@ -60,12 +82,17 @@ int HeadlessRunner::Run() {
     platform_hooks::SetInjectedInput(nullptr, 0);
     platform_hooks::SetRandomObserver(nullptr, nullptr);
     platform_hooks::SetSoundObserver(nullptr, nullptr);
+    platform_hooks::SetAudioCapture(false);
     if (!trace.Close()) {
         std::fprintf(stderr, "kiritou-headless: writing the trace %s failed\n", options.traceFile.c_str());
         if (status == 0) status = 1;
     }
     if (!frameTimes.Close()) {
         std::fprintf(stderr, "kiritou-headless: writing the frame times %s failed\n", options.frameTimesFile.c_str());
+        if (status == 0) status = 1;
+    }
+    if (!audio.Close()) {
+        std::fprintf(stderr, "kiritou-headless: writing the sound %s failed\n", options.audioFile.c_str());
         if (status == 0) status = 1;
     }
     if (status != 0) return status;

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "FrameTimeWriter.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "TraceWriter.h"
+#include "WavWriter.h"
 
 class HeadlessRunner {
 public:
@@ -19,6 +21,7 @@ private:
     static bool AfterUpdate(int frame, class Game& game, bool keepGoing, void* self);
     void Trace(int frame, const Game& game);
     void KeepShipAlive(Game& game) const;
+    void RecordAudio();
 
     const Options& options;
     const InputScript& script;
@@ -29,5 +32,7 @@ private:
     bool screenshotFailed = false;
     TraceWriter trace;
     FrameTimeWriter frameTimes;
+    WavWriter audio;
+    std::vector<int16_t> audioBlock;  // one frame of the mix
     int32_t screenAtStart = 0;  // the screen when the current frame began
 };

@@ -68,8 +68,23 @@ bool FrameTimes(const std::string& value, Options& o, std::string&) {
     return true;
 }
 
+bool Audio(const std::string& value, Options& o, std::string&) {
+    o.audioFile = value;
+    return true;
+}
+
 bool TraceBullets(const std::string&, Options& o, std::string&) {
     o.traceBullets = true;
+    return true;
+}
+
+bool TraceBulletFrames(const std::string& value, Options& o, std::string& error) {
+    size_t dash = value.find('-', 1);
+    long long first = 0, last = 0;
+    if (dash == std::string::npos || !ParseNumber(value.substr(0, dash), 1, 100000000, first) ||
+        !ParseNumber(value.substr(dash + 1), first, 100000000, last))
+        return error = "--trace-bullets-frames wants FIRST-LAST, from frame 1, LAST not before FIRST", false;
+    o.bulletFrames.push_back(FrameWindow{static_cast<int>(first), static_cast<int>(last)});
     return true;
 }
 
@@ -91,9 +106,10 @@ bool Help(const std::string&, Options& o, std::string&) {
 constexpr OptionEntry kOptions[] = {
     {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
-    {"--frame-times", true, FrameTimes},
-    {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible},
-    {"--plain-drawing", false, PlainDrawing}, {"--help", false, Help},
+    {"--trace-bullets", false, TraceBullets}, {"--audio", true, Audio},
+    {"--invincible", false, Invincible}, {"--help", false, Help},
+    {"--trace-bullets-frames", true, TraceBulletFrames}, {"--frame-times", true, FrameTimes},
+    {"--plain-drawing", false, PlainDrawing},
 };
 
 }  // namespace
@@ -116,13 +132,15 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
     }
     if (!options.help && options.frames == 0) return error = "--frames N is required", false;
     if (options.traceBullets && options.traceFile.empty()) return error = "--trace-bullets wants --trace FILE", false;
+    if (!options.bulletFrames.empty() && options.traceFile.empty())
+        return error = "--trace-bullets-frames wants --trace FILE", false;
     return true;
 }
 
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
-           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--frame-times FILE]\n"
-           "                        [--invincible] [--plain-drawing]\n"
+           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--audio FILE.wav]\n"
+           "                        [--frame-times FILE] [--invincible] [--plain-drawing]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
@@ -132,6 +150,8 @@ const char* OptionParser::Usage() {
            "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
+           "  --trace-bullets-frames F-L the same, only on frames F to L (repeatable)\n"
+           "  --audio FILE.wav           the game's mixed sound: 16-bit stereo, 44100 Hz, 735 samples a frame\n"
            "  --frame-times FILE         'FRAME MICROSECONDS' a line: processor time of each\n"
            "                             frame's Game::Update\n"
            "  --invincible               the ship is never told it was hit, so it never dies\n"

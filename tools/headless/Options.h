@@ -10,6 +10,12 @@ struct Screenshot {
     std::string path;
 };
 
+// Frames FIRST to LAST inclusive.
+struct FrameWindow {
+    int first = 0;
+    int last = 0;
+};
+
 struct Options {
     int frames = 0;
     uint32_t seed = 1;
@@ -18,7 +24,9 @@ struct Options {
     std::string datDir;
     std::string traceFile;
     std::string frameTimesFile;
+    std::string audioFile;
     bool traceBullets = false;
+    std::vector<FrameWindow> bulletFrames;  // when any, bullets are traced only on these frames
     bool invincible = false;
     bool plainDrawing = false;
     bool help = false;

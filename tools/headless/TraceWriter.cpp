@@ -5,6 +5,7 @@
 
 #include "engine/Boss.h"
 #include "player/Player.h"
+#include "presentation/DialogueBox.h"
 
 namespace {
 
@@ -16,13 +17,14 @@ constexpr size_t kEventReserve = 1 << 12;
 
 TraceWriter::~TraceWriter() { Close(); }
 
-bool TraceWriter::Open(const std::string& path, bool bullets) {
+bool TraceWriter::Open(const std::string& path, bool bullets, const std::vector<FrameWindow>& windows) {
     file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "kiritou-headless: cannot write the trace %s\n", path.c_str());
         return false;
     }
-    withBullets = bullets;
+    withBullets = bullets || !windows.empty();
+    bulletFrames = windows;
     line.reserve(kLineReserve);
     randoms.reserve(kEventReserve);
     sounds.reserve(kEventReserve);
@@ -51,7 +53,8 @@ void TraceWriter::AddSound(const char* path) {
     String(sounds, path);
 }
 
-void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss) {
+void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss,
+                             const DialogueBox* dialogue) {
     if (!file) return;
     line.clear();
     needComma = false;
@@ -62,12 +65,21 @@ void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, co
     Key("snd"), List(sounds);
     if (player) WritePlayer(*player);
     if (boss) WriteBoss(*boss);
-    if (boss && withBullets) WriteBullets(*boss), WriteLasers(*boss), WriteFamiliars(*boss);
+    if (dialogue) WriteDialogue(*dialogue);
+    if (boss && BulletsOn(frame)) WriteBullets(*boss), WriteLasers(*boss), WriteFamiliars(*boss);
     End('}');
     line.push_back('\n');
     if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) failed = true;
     randoms.clear();
     sounds.clear();
+}
+
+bool TraceWriter::BulletsOn(int frame) const {
+    if (!withBullets) return false;
+    if (bulletFrames.empty()) return true;
+    for (const FrameWindow& w : bulletFrames)
+        if (frame >= w.first && frame <= w.last) return true;
+    return false;
 }
 
 void TraceWriter::WritePlayer(const Player& p) {
@@ -103,6 +115,14 @@ void TraceWriter::WriteBoss(const Boss& b) {
     Key("spellTexture"), Int(b.spellTexture);
     Key("moveMode"), Int(b.moveMode);
     Key("exitMode"), Int(b.exitMode);
+    End('}');
+}
+
+void TraceWriter::WriteDialogue(const DialogueBox& d) {
+    Key("dialogue"), Begin('{');
+    Key("active"), Bool(d.active);
+    Key("mode"), Int(d.mode);
+    Key("face"), Int(d.face);
     End('}');
 }
 

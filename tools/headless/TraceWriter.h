@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "Options.h"
 
 class Boss;
+class DialogueBox;
 class Player;
 
 class TraceWriter {
@@ -16,16 +20,18 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // False with a message on stderr when the file cannot be written.
-    bool Open(const std::string& path, bool withBullets);
+    // False with a message on stderr when the file cannot be written. With `bulletFrames`,
+    // bullets, lasers and familiars are written only on the frames inside one of them (and
+    // then also without `withBullets`); every other key on every frame as usual.
+    bool Open(const std::string& path, bool withBullets, const std::vector<FrameWindow>& bulletFrames = {});
     bool IsOpen() const { return file != nullptr; }
 
     // What happened since the last line; it goes into the next line.
     void AddRandom(int max, int value);
     void AddSound(const char* path);
 
-    // `player` and `boss` are null on frames without a battle.
-    void WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss);
+    // `player`, `boss` and `dialogue` are null on frames without a battle.
+    void WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss, const DialogueBox* dialogue);
     // False when a write failed on the way.
     bool Close();
 
@@ -34,8 +40,10 @@ public:
     static void ObserveSound(const char* path, void* self);
 
 private:
+    bool BulletsOn(int frame) const;
     void WritePlayer(const Player& player);
     void WriteBoss(const Boss& boss);
+    void WriteDialogue(const DialogueBox& dialogue);
     void WriteBullets(const Boss& boss);
     void WriteLasers(const Boss& boss);
     void WriteFamiliars(const Boss& boss);
@@ -54,6 +62,7 @@ private:
 
     std::FILE* file = nullptr;
     bool withBullets = false;
+    std::vector<FrameWindow> bulletFrames;  // none: every frame
     bool failed = false;
     bool needComma = false;
     std::string line;      // the line being built, reused every frame

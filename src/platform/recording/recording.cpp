@@ -248,6 +248,10 @@ int GetPadButtons(int) { return S().injectedKeys ? S().injectedPad : S().pad; }
 // --- hooks ------------------------------------------------------------------------------
 namespace platform_hooks {
 void SetHeadless(bool) {}
+void SetAudioCapture(bool) {}
+void MixCapturedAudio(int16_t* stereoOut, int frames) {
+    for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = 0;
+}
 void SetRandomSeed(uint32_t seed) { S().randomState = platform_detail::SeedState(seed); }
 void SetInjectedInput(const char* keys, int padBits) {
     S().injectedKeys = keys;

@@ -47,6 +47,7 @@ struct SdlBackend {
     bool virtualClock = false;  // 1000/60 ms per presented frame, sleeps return at once; on when headless
     // Every frame drawn the plain way: one thread, nothing prepared ahead or skipped.
     bool plainDrawing = false;
+    bool captureAudio = false;  // headless only
 
     // Hooks of the runner and tools.
     bool seeded = false;

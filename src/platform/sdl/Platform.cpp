@@ -77,7 +77,10 @@ bool Start(SdlBackend& s) {
     s.canvas.SetSerial(s.plainDrawing);
     if (!s.headless && !OpenWindow(s)) return false;
     s.text.Open();
-    s.sounds.Open(s.headless);
+    SoundBank::Output sound = !s.headless       ? SoundBank::Output::Device
+                              : s.captureAudio ? SoundBank::Output::Capture
+                                               : SoundBank::Output::Silent;
+    if (!s.sounds.Open(sound)) return Fail("cannot decode the sounds for the captured mix");
     s.input.Open(!s.headless);
     if (!s.seeded) {
         uint32_t clock = static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(SDL_GetPerformanceCounter());
@@ -235,6 +238,8 @@ int GetPadButtons(int pad) {
 namespace platform_hooks {
 
 void SetHeadless(bool on) { Sdl().headless = Sdl().virtualClock = on; }
+void SetAudioCapture(bool on) { Sdl().captureAudio = on; }
+void MixCapturedAudio(int16_t* stereoOut, int frames) { Sdl().sounds.MixCaptured(stereoOut, frames); }
 
 void SetRandomSeed(uint32_t seed) {
     Sdl().randomState = platform_detail::SeedState(seed);

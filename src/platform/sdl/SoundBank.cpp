@@ -11,6 +11,10 @@
 namespace {
 
 constexpr int32_t kFirstHandle = 1;
+constexpr int kRate = 44100;
+
+// SDL_mixer's volume for the game's 0..255.
+int MixerVolume(int volume) { return (volume * MIX_MAX_VOLUME + 127) / 255; }
 
 bool Readable(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
@@ -19,29 +23,42 @@ bool Readable(const char* path) {
     return true;
 }
 
-int MixerVolume(int volume) { return (volume * MIX_MAX_VOLUME + 127) / 255; }
-
 }  // namespace
 
 bool SoundBank::IsTune(const char* path) {
     return std::strstr(path, "/music/") != nullptr || std::strncmp(path, "music/", 6) == 0;
 }
 
-void SoundBank::Open(bool silent) {
+bool SoundBank::Open(Output output) {
     Close();
-    if (silent) return;
+    if (output == Output::Silent) return true;
+    const bool capture = output == Output::Capture;
+    // A captured mix never reaches a speaker: SDL's dummy device only lets the mixer decode.
+    if (capture) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (capture) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (up) {
         Mix_Init(MIX_INIT_MP3);
-        up = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        up = Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (up && capture) {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        up = Mix_QuerySpec(&rate, &format, &channels) && rate == kRate && format == AUDIO_S16SYS && channels == 2;
+        if (!up) Mix_CloseAudio();
     }
     if (!up) {
-        std::fprintf(stderr, "kiritou: no audio device, playing without sound (%s)\n", SDL_GetError());
+        if (capture)
+            std::fprintf(stderr, "kiritou: cannot decode the sounds for the captured mix (%s)\n", SDL_GetError());
+        else
+            std::fprintf(stderr, "kiritou: no audio device, playing without sound (%s)\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return !capture;
     }
     Mix_AllocateChannels(0);
     audible = true;
+    capturing = capture;
+    return true;
 }
 
 void SoundBank::Close() {
@@ -57,14 +74,16 @@ void SoundBank::Close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     sounds.clear();
+    capture.Clear();
     audible = false;
+    capturing = false;
     playingTune = 0;
 }
 
 int32_t SoundBank::Load(const char* path) {
     Sound sound;
     sound.path = path;
-    if (audible && IsTune(path)) {
+    if (audible && !capturing && IsTune(path)) {
         sound.tune = Mix_LoadMUS(path);
         if (!sound.tune) {
             std::fprintf(stderr, "kiritou: cannot load music %s: %s\n", path, Mix_GetError());
@@ -77,7 +96,13 @@ int32_t SoundBank::Load(const char* path) {
             return -1;
         }
         sound.firstChannel = kPlaysPerSound * static_cast<int>(sounds.size());
-        Mix_AllocateChannels(sound.firstChannel + kPlaysPerSound);
+        if (capturing) {
+            // Decoded for the mixer's own format, checked at Open: 16-bit stereo frames.
+            capture.AddClip(reinterpret_cast<const int16_t*>(sound.chunk->abuf), sound.chunk->alen / 4);
+            capture.SetChannels(sound.firstChannel + kPlaysPerSound);
+        } else {
+            Mix_AllocateChannels(sound.firstChannel + kPlaysPerSound);
+        }
     } else if (!Readable(path)) {
         std::fprintf(stderr, "kiritou: cannot load sound %s\n", path);
         return -1;
@@ -97,6 +122,7 @@ void SoundBank::SetVolume(int volume, int32_t handle) {
     sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
     if (sound->chunk) Mix_VolumeChunk(sound->chunk, MixerVolume(sound->volume));
     if (sound->tune && playingTune == handle) Mix_VolumeMusic(MixerVolume(sound->volume));
+    if (capturing && sound->chunk) capture.SetClipVolume(IndexOf(*sound), MixerVolume(sound->volume));
 }
 
 const char* SoundBank::Play(int32_t handle, int type) {
@@ -105,7 +131,10 @@ const char* SoundBank::Play(int32_t handle, int type) {
     if (sound->chunk) {
         int channel = sound->firstChannel + sound->nextPlay;
         sound->nextPlay = (sound->nextPlay + 1) % kPlaysPerSound;
-        Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
+        if (capturing)
+            capture.Start(channel, IndexOf(*sound), type == kPlayLoop);
+        else
+            Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
     } else if (sound->tune) {
         Mix_VolumeMusic(MixerVolume(sound->volume));
         if (Mix_PlayMusic(sound->tune, type == kPlayLoop ? -1 : 1) == 0) playingTune = handle;
@@ -120,8 +149,24 @@ void SoundBank::Stop(int32_t handle) {
         playingTune = 0;
     }
     if (!sound || !sound->chunk) return;
-    for (int i = 0; i < kPlaysPerSound; ++i) Mix_HaltChannel(sound->firstChannel + i);
+    for (int i = 0; i < kPlaysPerSound; ++i) {
+        if (capturing)
+            capture.Halt(sound->firstChannel + i);
+        else
+            Mix_HaltChannel(sound->firstChannel + i);
+    }
 }
+
+void SoundBank::MixCaptured(int16_t* stereoOut, int frames) {
+    if (frames <= 0) return;
+    if (capturing) {
+        capture.Mix(stereoOut, static_cast<size_t>(frames));
+    } else {
+        std::memset(stereoOut, 0, static_cast<size_t>(frames) * 2 * sizeof(int16_t));
+    }
+}
+
+int SoundBank::IndexOf(const Sound& sound) const { return static_cast<int>(&sound - sounds.data()); }
 
 int SoundBank::Volume(int32_t handle) const {
     if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(sounds.size())) return -1;

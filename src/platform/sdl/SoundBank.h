@@ -3,12 +3,15 @@
 // from their files while they play instead of being decoded whole at start-up (a third of
 // the start-up time); one tune plays at a time, a new one taking the place of the last.
 // Without an audio device every sound is only its path: loads still check the file, plays
-// still reach the observer.
+// still reach the observer. Captured, the sounds, tunes included, are decoded as for the
+// device but mixed offline, as the runner's clock asks.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "CapturedMix.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -16,13 +19,20 @@ typedef struct _Mix_Music Mix_Music;
 class SoundBank {
 public:
     static constexpr int kPlaysPerSound = 3;
-    // Whether a sound file is a tune that is streamed.
+    // Whether a sound file is a tune, streamed when played on a device.
     static bool IsTune(const char* path);
 
-    // Opens the audio device unless `silent`; without one, prints a line and stays silent.
-    void Open(bool silent);
+    enum class Output { Device, Silent, Capture };
+
+    // Opens the audio device for Device; without one, prints a line and stays silent.
+    // Capture decodes on SDL's dummy device and mixes only through MixCaptured; false when
+    // even that cannot start.
+    bool Open(Output output);
     void Close();
     bool Audible() const { return audible; }
+    bool Capturing() const { return capturing; }
+    // The next stereo frames of the captured mix; silence unless capturing.
+    void MixCaptured(int16_t* stereoOut, int frames);
 
     int32_t Load(const char* path);  // -1 on failure, with one line on stderr
     void SetVolume(int volume, int32_t sound);
@@ -41,8 +51,11 @@ private:
         int volume = 255;
     };
     Sound* Find(int32_t sound);
+    int IndexOf(const Sound& sound) const;  // also its clip in the captured mix
 
     std::vector<Sound> sounds;
     bool audible = false;
+    bool capturing = false;
     int32_t playingTune = 0;  // the handle of the tune playing, 0 for none
+    CapturedMix capture;
 };

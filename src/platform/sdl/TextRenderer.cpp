@@ -10,6 +10,7 @@
 #include "FontResolver.h"
 #include "ImageStore.h"
 #include "SjisText.h"
+#include "TabularFigures.h"
 
 namespace {
 
@@ -108,8 +109,12 @@ const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const cha
         return &cache.front().sprite;
     }
     std::string text = SjisToUtf8(sjisText);
-    SDL_Surface* surface = font->edge ? RenderEdged(font->face, font->edge, font->edgeSize, text, rgb, edgeRgb)
-                                      : TTF_RenderUTF8_Blended(font->face, text.c_str(), ColourOf(rgb));
+    SDL_Surface* surface = nullptr;
+    if (tabular_figures::HasFigures(text))
+        surface = tabular_figures::Render(font->face, font->edge, font->edgeSize, text, ColourOf(rgb), ColourOf(edgeRgb));
+    if (!surface)
+        surface = font->edge ? RenderEdged(font->face, font->edge, font->edgeSize, text, rgb, edgeRgb)
+                             : TTF_RenderUTF8_Blended(font->face, text.c_str(), ColourOf(rgb));
     if (!surface) return nullptr;
     Picture picture;
     bool ok = PictureFromSurface(surface, picture);

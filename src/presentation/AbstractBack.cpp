@@ -1,0 +1,3 @@
+#include "presentation/AbstractBack.h"
+
+AbstractBack::~AbstractBack() = default;

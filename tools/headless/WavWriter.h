@@ -1,0 +1,32 @@
+// The runner's --audio file: 16-bit stereo PCM in a WAV file, written a block at a time; the
+// sizes in the header are filled in when it is closed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class WavWriter {
+public:
+    WavWriter() = default;
+    ~WavWriter();
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
+    // False with a message on stderr when the file cannot be written.
+    bool Open(const std::string& path, int rate);
+    bool IsOpen() const { return file != nullptr; }
+    void Append(const int16_t* stereo, int frames);
+    // False when a write failed on the way.
+    bool Close();
+
+private:
+    void Header(uint32_t dataBytes);
+
+    std::FILE* file = nullptr;
+    int rate = 0;
+    uint64_t dataBytes = 0;
+    bool failed = false;
+    std::vector<unsigned char> bytes;  // one block, little-endian
+};
