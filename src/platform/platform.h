@@ -149,6 +149,13 @@ using RandomObserver = void (*)(int max, int value, void* context);
 using SoundObserver = void (*)(const char* path, void* context);
 void SetRandomObserver(RandomObserver observer, void* context);
 void SetSoundObserver(SoundObserver observer, void* context);
+// Draws every frame the plain way, for comparing: on one thread, nothing prepared ahead,
+// nothing skipped; the pixels must be the ones the usual way gives where it does not say
+// otherwise.
+void SetPlainDrawing(bool on);
+// Processor time spent so far by the backend's own helper threads (drawing), in nanoseconds;
+// 0 for a backend without any.
+int64_t HelperCpuNanoseconds();
 
 // For the program around the game: pause, full screen, screenshots and replays.
 // The keyboard and first joypad as GetAllKeyStates and GetPadButtons would give them now,

@@ -24,10 +24,12 @@ void HeadlessRunner::BeforeUpdate(int frame, void* context) {
         self->script.StateAt(frame, self->keys, self->padBits);
     }
     platform_hooks::SetInjectedInput(self->keys, self->padBits);
+    self->frameTimes.Start();  // last, so that only Game::Update is counted
 }
 
 bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
+    self->frameTimes.Stop(frame);
     self->lastFrame = frame;
     self->Trace(frame, game);
     self->RecordAudio();
@@ -67,11 +69,13 @@ int HeadlessRunner::Run() {
         audioBlock.assign(2 * kAudioFramesPerFrame, 0);
     }
     platform_hooks::SetAudioCapture(audio.IsOpen());
+    if (!options.frameTimesFile.empty() && !frameTimes.Open(options.frameTimesFile)) return 1;
     if (trace.IsOpen()) {
         platform_hooks::SetRandomObserver(TraceWriter::ObserveRandom, &trace);
         platform_hooks::SetSoundObserver(TraceWriter::ObserveSound, &trace);
     }
     platform_hooks::SetHeadless(true);
+    platform_hooks::SetPlainDrawing(options.plainDrawing);
     platform_hooks::SetRandomSeed(options.seed);
     platform_hooks::SetInjectedInput(keys, 0);  // no real keyboard, also before frame 1
     FrameHooks hooks;
@@ -85,6 +89,10 @@ int HeadlessRunner::Run() {
     platform_hooks::SetAudioCapture(false);
     if (!trace.Close()) {
         std::fprintf(stderr, "kiritou-headless: writing the trace %s failed\n", options.traceFile.c_str());
+        if (status == 0) status = 1;
+    }
+    if (!frameTimes.Close()) {
+        std::fprintf(stderr, "kiritou-headless: writing the frame times %s failed\n", options.frameTimesFile.c_str());
         if (status == 0) status = 1;
     }
     if (!audio.Close()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FrameTimeWriter.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "TraceWriter.h"
@@ -33,6 +34,7 @@ private:
     bool endedByItself = false;
     bool screenshotFailed = false;
     TraceWriter trace;
+    FrameTimeWriter frameTimes;
     WavWriter audio;
     std::vector<int16_t> audioBlock;  // one frame of the mix
     int32_t screenAtStart = 0;  // the screen when the current frame began

@@ -69,6 +69,11 @@ bool Trace(const std::string& value, Options& o, std::string&) {
     return true;
 }
 
+bool FrameTimes(const std::string& value, Options& o, std::string&) {
+    o.frameTimesFile = value;
+    return true;
+}
+
 bool Audio(const std::string& value, Options& o, std::string&) {
     o.audioFile = value;
     return true;
@@ -94,6 +99,11 @@ bool Invincible(const std::string&, Options& o, std::string&) {
     return true;
 }
 
+bool PlainDrawing(const std::string&, Options& o, std::string&) {
+    o.plainDrawing = true;
+    return true;
+}
+
 bool Help(const std::string&, Options& o, std::string&) {
     o.help = true;
     return true;
@@ -104,7 +114,8 @@ constexpr OptionEntry kOptions[] = {
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
     {"--trace-bullets", false, TraceBullets}, {"--audio", true, Audio},
     {"--invincible", false, Invincible}, {"--help", false, Help},
-    {"--trace-bullets-frames", true, TraceBulletFrames},
+    {"--trace-bullets-frames", true, TraceBulletFrames}, {"--frame-times", true, FrameTimes},
+    {"--plain-drawing", false, PlainDrawing},
 };
 
 }  // namespace
@@ -138,7 +149,7 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
            "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--audio FILE.wav]\n"
-           "                        [--invincible]\n"
+           "                        [--frame-times FILE] [--invincible] [--plain-drawing]\n"
            "       kiritou-headless --replay FILE [--frames N] [the options above but --seed, --input]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
@@ -154,5 +165,9 @@ const char* OptionParser::Usage() {
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
            "  --trace-bullets-frames F-L the same, only on frames F to L (repeatable)\n"
            "  --audio FILE.wav           the game's mixed sound: 16-bit stereo, 44100 Hz, 735 samples a frame\n"
-           "  --invincible               the ship is never told it was hit, so it never dies\n";
+           "  --frame-times FILE         'FRAME MICROSECONDS' a line: processor time of each\n"
+           "                             frame's Game::Update\n"
+           "  --invincible               the ship is never told it was hit, so it never dies\n"
+           "  --plain-drawing            draw every frame the plain way (one thread, nothing\n"
+           "                             prepared ahead or skipped), to compare pixels with\n";
 }

@@ -25,9 +25,11 @@ struct Options {
     std::vector<Screenshot> screenshots;
     std::string datDir;
     std::string traceFile;
+    std::string frameTimesFile;
     std::string audioFile;
     bool traceBullets = false;
     std::vector<FrameWindow> bulletFrames;  // when any, bullets are traced only on these frames
     bool invincible = false;
+    bool plainDrawing = false;
     bool help = false;
 };

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     }
     for (Screenshot& shot : options.screenshots) shot.path = Absolute(shot.path);
     if (!options.traceFile.empty()) options.traceFile = Absolute(options.traceFile);
+    if (!options.frameTimesFile.empty()) options.frameTimesFile = Absolute(options.frameTimesFile);
     if (!options.audioFile.empty()) options.audioFile = Absolute(options.audioFile);
     if (!options.datDir.empty() && chdir(options.datDir.c_str()) != 0) {
         std::fprintf(stderr, "kiritou-headless: cannot enter %s\n", options.datDir.c_str());

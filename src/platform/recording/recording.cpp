@@ -22,7 +22,7 @@ struct State {
     char keys[256] = {};
     char tapped[256] = {};
     int pad = 0;
-    int32_t clock = 0;
+    uint32_t clock = 0;  // unsigned, so a test may run it over the 31-bit wrap
     std::deque<int> queuedRandom;
     uint64_t randomState = platform_detail::SeedState(1);
     std::map<std::string, bool> missing;
@@ -118,10 +118,10 @@ int ClearScreen() {
     Record("ClearScreen", {});
     return 0;
 }
-int32_t NowMilliseconds() { return S().clock & 0x7FFFFFFF; }
+int32_t NowMilliseconds() { return static_cast<int32_t>(S().clock & 0x7FFFFFFFu); }
 void SleepMilliseconds(int ms) {
     Record("Sleep", {double(ms)});
-    if (ms > 0) S().clock += ms;
+    if (ms > 0) S().clock += static_cast<uint32_t>(ms);
 }
 
 int RandomUpTo(int max) {
@@ -267,6 +267,8 @@ bool SaveScreenshot(const char* path) {
     Record("SaveScreenshot", {}, path);
     return false;
 }
+int64_t HelperCpuNanoseconds() { return 0; }
+void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver observer, void* context) {
     S().randomObserver = observer;
     S().randomContext = context;
@@ -313,8 +315,8 @@ void ReleaseAllKeys() {
     S().pad = 0;
 }
 void SetPad(int bits) { S().pad = bits; }
-void SetClock(int32_t ms) { S().clock = ms; }
-void AdvanceClock(int32_t ms) { S().clock += ms; }
+void SetClock(int32_t ms) { S().clock = static_cast<uint32_t>(ms); }
+void AdvanceClock(int32_t ms) { S().clock += static_cast<uint32_t>(ms); }
 void QueueRandom(int value) { S().queuedRandom.push_back(value); }
 size_t QueuedRandomLeft() { return S().queuedRandom.size(); }
 void MarkMissing(const std::string& path) { S().missing[path] = true; }

@@ -55,6 +55,8 @@ bool OpenWindow(SdlBackend& s) {
     if (!s.window) return Fail("cannot open the window");
     SetX11WindowName(s.window, s.title);
     SetWindowIcon(s.window);
+    if (s.presenter.Open(s.window)) return true;
+    // No surface of its own: through SDL's renderer, which scales with its own filter.
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return Fail("cannot draw into the window");
@@ -117,6 +119,7 @@ bool Start(SdlBackend& s) {
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) return Fail("cannot start SDL_ttf");
     if (!s.canvas.Create(s.screenWidth, s.screenHeight)) return Fail("cannot make the back buffer");
+    s.canvas.SetSerial(s.plainDrawing);
     if (!s.headless && !OpenWindow(s)) return false;
     s.text.Open();
     SoundBank::Output sound = !s.headless       ? SoundBank::Output::Device
@@ -158,12 +161,14 @@ int PlatformInit() {
 
 int PlatformEnd() {
     SdlBackend& s = Sdl();
+    s.quads.Clear(s.canvas);  // waits for a shape being prepared
+    s.canvas.Destroy();  // before the rest: what is still queued refers to pictures and texts
+    s.presenter.Close();
     s.text.Close();
     s.sounds.Close();
     s.input.Close();
     s.images.Clear();
     s.rotations.Clear();
-    s.canvas.Destroy();
     if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
@@ -189,6 +194,7 @@ int PumpMessages() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) s.quitRequested = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitPicture(s);
+        if (event.type == SDL_WINDOWEVENT) s.presenter.Invalidate();
         s.input.HandleEvent(event);
     }
     return s.quitRequested ? 1 : 0;
@@ -205,6 +211,7 @@ int PresentFrame() {
     s.text.DrawConsole(s.canvas);
     s.canvas.Restore(saved);
     SDL_Surface* back = s.canvas.Surface();
+    if (s.presenter.IsOpen()) return s.presenter.Show(back, s.canvas.Version());
     if (SDL_UpdateTexture(s.screenTexture, nullptr, back->pixels, back->pitch) != 0) return -1;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
@@ -216,19 +223,26 @@ int PresentFrame() {
 int ClearScreen() {
     SdlBackend& s = Sdl();
     if (!s.up) return -1;
+    if (s.tap) s.tap->Clear();
     s.canvas.Clear();
     return 0;
 }
 
+// The game reads the clock only to pace the frame, after all its drawing: the drawing is
+// finished here, so that the time the frame took includes it.
 int32_t NowMilliseconds() {
     SdlBackend& s = Sdl();
-    if (s.headless) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
+    s.canvas.Finish();
+    if (s.virtualClock) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
     return static_cast<int32_t>(SDL_GetTicks() & 0x7FFFFFFFu);
 }
 
 void SleepMilliseconds(int ms) {
-    if (Sdl().headless) return;
+    SdlBackend& s = Sdl();
+    if (s.virtualClock) return;
+    Uint64 before = SDL_GetPerformanceCounter();
     SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0);
+    s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 / SDL_GetPerformanceFrequency());
 }
 
 int RandomUpTo(int max) {
@@ -270,7 +284,7 @@ int GetPadButtons(int pad) {
 // --- hooks ------------------------------------------------------------------------------
 namespace platform_hooks {
 
-void SetHeadless(bool on) { Sdl().headless = on; }
+void SetHeadless(bool on) { Sdl().headless = Sdl().virtualClock = on; }
 void SetAudioCapture(bool on) { Sdl().captureAudio = on; }
 void MixCapturedAudio(int16_t* stereoOut, int frames) { Sdl().sounds.MixCaptured(stereoOut, frames); }
 
@@ -325,6 +339,7 @@ void SetFullScreen(bool on) {
         return;
     }
     s.fullScreen = on;
+    s.presenter.SetWholeMultiples(on);
     FitPicture(s);
 }
 
@@ -334,5 +349,13 @@ void PauseSound(bool paused) { Sdl().sounds.Pause(paused); }
 
 void SaveDrawState() { Sdl().savedDrawState = Sdl().canvas.Save(); }
 void RestoreDrawState() { Sdl().canvas.Restore(Sdl().savedDrawState); }
+
+int64_t HelperCpuNanoseconds() { return Sdl().canvas.HelperCpuNanoseconds(); }
+
+void SetPlainDrawing(bool on) {
+    SdlBackend& s = Sdl();
+    s.plainDrawing = on;
+    s.canvas.SetSerial(on);
+}
 
 }  // namespace platform_hooks

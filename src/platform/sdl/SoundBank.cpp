@@ -25,6 +25,10 @@ bool Readable(const char* path) {
 
 }  // namespace
 
+bool SoundBank::IsTune(const char* path) {
+    return std::strstr(path, "/music/") != nullptr || std::strncmp(path, "music/", 6) == 0;
+}
+
 bool SoundBank::Open(Output output) {
     Close();
     if (output == Output::Silent) return true;
@@ -60,8 +64,11 @@ bool SoundBank::Open(Output output) {
 void SoundBank::Close() {
     if (audible) {
         Mix_HaltChannel(-1);
-        for (Sound& s : sounds)
+        Mix_HaltMusic();
+        for (Sound& s : sounds) {
             if (s.chunk) Mix_FreeChunk(s.chunk);
+            if (s.tune) Mix_FreeMusic(s.tune);
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -70,12 +77,19 @@ void SoundBank::Close() {
     capture.Clear();
     audible = false;
     capturing = false;
+    playingTune = 0;
 }
 
 int32_t SoundBank::Load(const char* path) {
     Sound sound;
     sound.path = path;
-    if (audible) {
+    if (audible && !capturing && IsTune(path)) {
+        sound.tune = Mix_LoadMUS(path);
+        if (!sound.tune) {
+            std::fprintf(stderr, "kiritou: cannot load music %s: %s\n", path, Mix_GetError());
+            return -1;
+        }
+    } else if (audible) {
         sound.chunk = Mix_LoadWAV(path);
         if (!sound.chunk) {
             std::fprintf(stderr, "kiritou: cannot load sound %s: %s\n", path, Mix_GetError());
@@ -107,6 +121,7 @@ void SoundBank::SetVolume(int volume, int32_t handle) {
     if (!sound) return;
     sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
     if (sound->chunk) Mix_VolumeChunk(sound->chunk, MixerVolume(sound->volume));
+    if (sound->tune && playingTune == handle) Mix_VolumeMusic(MixerVolume(sound->volume));
     if (capturing && sound->chunk) capture.SetClipVolume(IndexOf(*sound), MixerVolume(sound->volume));
 }
 
@@ -120,12 +135,19 @@ const char* SoundBank::Play(int32_t handle, int type) {
             capture.Start(channel, IndexOf(*sound), type == kPlayLoop);
         else
             Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
+    } else if (sound->tune) {
+        Mix_VolumeMusic(MixerVolume(sound->volume));
+        if (Mix_PlayMusic(sound->tune, type == kPlayLoop ? -1 : 1) == 0) playingTune = handle;
     }
     return sound->path.c_str();
 }
 
 void SoundBank::Stop(int32_t handle) {
     Sound* sound = Find(handle);
+    if (sound && sound->tune && playingTune == handle) {
+        Mix_HaltMusic();
+        playingTune = 0;
+    }
     if (!sound || !sound->chunk) return;
     for (int i = 0; i < kPlaysPerSound; ++i) {
         if (capturing)

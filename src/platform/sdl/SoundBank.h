@@ -1,7 +1,10 @@
 // Sounds and music through SDL_mixer. Each sound owns three mixer channels and plays on them
-// in turn, so up to three plays of it overlap. Without an audio device every sound is only
-// its path: loads still check the file, plays still reach the observer. Captured, the sounds
-// are decoded as for the device but mixed offline, as the runner's clock asks.
+// in turn, so up to three plays of it overlap. The tunes under a "music" folder are streamed
+// from their files while they play instead of being decoded whole at start-up (a third of
+// the start-up time); one tune plays at a time, a new one taking the place of the last.
+// Without an audio device every sound is only its path: loads still check the file, plays
+// still reach the observer. Captured, the sounds, tunes included, are decoded as for the
+// device but mixed offline, as the runner's clock asks.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +14,13 @@
 #include "CapturedMix.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 class SoundBank {
 public:
     static constexpr int kPlaysPerSound = 3;
+    // Whether a sound file is a tune, streamed when played on a device.
+    static bool IsTune(const char* path);
 
     enum class Output { Device, Silent, Capture };
 
@@ -40,6 +46,7 @@ private:
     struct Sound {
         std::string path;
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* tune = nullptr;
         int firstChannel = 0;
         int nextPlay = 0;
         int volume = 255;
@@ -50,5 +57,6 @@ private:
     std::vector<Sound> sounds;
     bool audible = false;
     bool capturing = false;
+    int32_t playingTune = 0;  // the handle of the tune playing, 0 for none
     CapturedMix capture;
 };
