@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ResetSingletons.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
@@ -69,9 +70,7 @@ inline std::string Background(int32_t picture) { return Call("DrawImageAt", {0, 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        rec::Reset();
-        Keyboard::Instance().Clear();
-        Pad::Instance().Clear();
+        testutil::ResetSingletons();
         game = std::make_unique<Game>();
     }
 
