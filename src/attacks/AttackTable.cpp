@@ -71,6 +71,11 @@ const AttackRow& AttackTable::Row(int slot) const {
     return rows[slot];
 }
 
+const char* AttackTable::Name(int slot) const {
+    assert(slot >= 0 && slot < kSlots);
+    return attackNames[slot];
+}
+
 // The first-frame set-up comes before the season picture, which the driver clears before
 // every call, and both before the attack's own pattern.
 void AttackTable::Run(int slot, Boss& boss, float playerX, float playerY) {
