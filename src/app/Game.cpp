@@ -230,8 +230,14 @@ void Game::StepHelp() {
 void Game::StepPlayStart() {
     player.StartBattle(shotCursor);
     boss.StartBattle(difficultyCursor);
+    if (practiceSlot > 0) StartAtPracticeSlot();
     screen = Screen::Play;
 }
+
+// Practice of one attack: the boss begins that slot's pause with the earlier slots passed over.
+// The season background is not moved on with it: it shows the opening picture until the boss
+// first leaves.
+void Game::StartAtPracticeSlot() { boss.SkipToSlot(practiceSlot); }
 
 // Each step sees the others as this frame left them; a step that ends the battle does not stop
 // the steps after it, which finish the frame.

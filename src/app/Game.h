@@ -61,6 +61,8 @@ public:
     int32_t helpBackground = 0;
     int32_t helpFont = 0;
 
+    int32_t practiceSlot = 0;  // every battle starts at this attack slot (--attack N); 0 the whole battle
+
     Player player;
     Boss boss;
     SideBoard board;
@@ -84,6 +86,7 @@ private:
     void StepDifficulty();
     void StepHelp();
     void StepPlayStart();
+    void StartAtPracticeSlot();
     void StepPlay();
     void SwitchToBattleMusic();
     void RunPlayer();

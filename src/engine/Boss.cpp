@@ -297,6 +297,15 @@ void Boss::StartBattle(int newDifficulty) {
     for (Bullet& b : bullets) b.grazeLeft = 0;
 }
 
+void Boss::SkipToSlot(int slot) {
+    assert(slot >= 0 && slot <= kLastSlot);
+    attackIndex = slot;
+    costume = 0;
+    for (int passed = 0; passed < slot; ++passed)
+        if (attackTable->Row(passed).setUp.exitMode == kExitModeReturns && costume != kLastCostume)
+            costume = costume + 1;
+}
+
 int Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive,
                 int talking) {
     ClearBulletsForBomb(bombActive);

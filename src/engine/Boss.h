@@ -49,6 +49,10 @@ public:
 
     // --- the battle ----------------------------------------------------------------------
     void StartBattle(int difficulty);
+    // The battle just started begins at `slot` instead: the boss flies in as at any battle
+    // start, the earlier slots are passed over and it wears the costume it would have reached
+    // by then. Right after StartBattle.
+    void SkipToSlot(int slot);
     // One battle frame: 1 when the player was touched, -999 when the clear animation ends.
     int Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive,
               int talking);

@@ -53,6 +53,7 @@ TEST(IndexCheckDeathTest, StopsAtAnIndexOutsideItsPoolOrTable) {
              b.attackIndex = Boss::kAttackSlots;
              b.UpdateBoss(0, 0);
          }},
+        {"practice slot", [](Boss& b) { b.SkipToSlot(-1); }},
         {"free-slot map", [](Boss&) {
              FreeSlotMap<100> map;
              map.MarkUsed(100);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/CommandLine.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, long long low, long long high, long long& out) {
@@ -73,6 +75,10 @@ bool Invincible(const std::string&, Options& o, std::string&) {
     return true;
 }
 
+bool Attack(const std::string& value, Options& o, std::string& error) {
+    return CommandLine::ParseAttackSlot(value, o.launch.practiceSlot, error);
+}
+
 bool Help(const std::string&, Options& o, std::string&) {
     o.help = true;
     return true;
@@ -81,7 +87,8 @@ bool Help(const std::string&, Options& o, std::string&) {
 constexpr OptionEntry kOptions[] = {
     {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
-    {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible}, {"--help", false, Help},
+    {"--trace-bullets", false, TraceBullets}, {"--invincible", false, Invincible}, {"--attack", true, Attack},
+    {"--help", false, Help},
 };
 
 }  // namespace
@@ -109,7 +116,7 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
 
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
-           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--invincible]\n"
+           "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--invincible] [--attack N]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
@@ -119,5 +126,6 @@ const char* OptionParser::Usage() {
            "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
-           "  --invincible               the ship is never told it was hit, so it never dies\n";
+           "  --invincible               the ship is never told it was hit, so it never dies\n"
+           "  --attack N                 every battle starts at attack slot N (0 to 10)\n";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LaunchOptions.h"
+
 struct Screenshot {
     int frame = 0;
     std::string path;
@@ -19,5 +21,6 @@ struct Options {
     std::string traceFile;
     bool traceBullets = false;
     bool invincible = false;
+    LaunchOptions launch;  // what the game's own command line would set (--attack N)
     bool help = false;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "LaunchOptions.h"
+
+// The game's own command line: kiritou [--attack N]. Each option is one entry of the table in
+// CommandLine.cpp, so a new option is one more entry and one more field of LaunchOptions.
+class CommandLine {
+public:
+    static constexpr int kBadUsage = 2;  // the program's exit status on bad usage
+
+    // False with `error` set on bad usage; `options` then holds what was read before it.
+    static bool Parse(int argc, const char* const* argv, LaunchOptions& options, std::string& error);
+    // The N of --attack N: a whole number from 0 to the last attack slot.
+    static bool ParseAttackSlot(const std::string& text, int32_t& slot, std::string& error);
+    static const char* Usage();
+};
