@@ -16,10 +16,7 @@ cmp "$out/first.jsonl" "$out/again.jsonl" || fail "two runs with the same seed a
 python3 - "$out/first.jsonl" <<'PY'
 import json, struct, sys
 
-failures = []
-def check(ok, what):
-    if not ok and len(failures) < 20:
-        failures.append(what)
+from tracecheck import check, finish
 
 TOP = ["f", "screen", "rand", "snd"]
 BATTLE = ["player", "boss", "bullets", "lasers", "familiars"]
@@ -67,9 +64,7 @@ check(lines[59]["snd"] == ["./dat/se/decition.wav"] and lines[59]["screen"] == 9
 check([m for m, _ in lines[241]["rand"]] == [62831] * 3, f"frame 242: rand {lines[241]['rand']}")
 check([m for m, _ in lines[361]["rand"]][:2] == [2000, 1000], f"frame 362: rand {lines[361]['rand']}")
 check("./dat/se/maspa.mp3" in lines[399]["snd"], f"frame 400: {lines[399]['snd']}")
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish()
 PY
 
 # Command line: --trace-bullets alone is bad usage; a trace that cannot be written fails.
