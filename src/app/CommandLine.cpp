@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include "attacks/AttackTable.h"
+#include "engine/Boss.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ struct OptionEntry {
     bool takesValue;
     Handler handle;
 };
+
+bool Attack(const std::string& value, LaunchOptions& o, std::string& error) {
+    return CommandLine::ParseAttackSlot(value, o.practiceSlot, error);
+}
 
 bool ReplayFile(const std::string& value, LaunchOptions& o, std::string& error) {
     if (value.empty()) return error = "--replay wants a file", false;
@@ -31,14 +36,17 @@ bool Version(const std::string&, LaunchOptions& o, std::string&) {
 }
 
 constexpr OptionEntry kOptions[] = {
+    {"--attack", true, Attack},
     {"--replay", true, ReplayFile},
     {"--help", false, Help},
     {"--version", false, Version},
 };
 
 constexpr char kUsage[] =
-    "usage: kiritou [--replay FILE] [--help] [--version]\n"
+    "usage: kiritou [--attack N] [--replay FILE] [--help] [--version]\n"
     "\xe9\x9c\xa7\xe7\x81\xaf\xe7\xb6\xba\xe8\xad\x9a, a short bullet-hell boss battle.\n"  // 霧灯綺譚
+    "  --attack N     every battle starts at attack slot N (0 to 10), the earlier ones passed\n"
+    "                 over: to practise one attack (slots listed below)\n"
     "  --replay FILE  watch a replay in the window; Escape stops it\n"
     "  --help         this text\n"
     "  --version      the game's version\n"
@@ -101,6 +109,21 @@ bool CommandLine::Parse(int argc, const char* const* argv, LaunchOptions& option
         }
         if (!entry->handle(value, options, error)) return false;
     }
+    return true;
+}
+
+bool CommandLine::ParseAttackSlot(const std::string& text, int32_t& slot, std::string& error) {
+    // One or two digits and nothing else: no sign, no spaces, no "3x".
+    int value = -1;
+    if (!text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos) {
+        value = 0;
+        for (char c : text) value = value * 10 + (c - '0');
+    }
+    if (value < 0 || value > Boss::kLastSlot) {
+        error = "--attack wants an attack slot from 0 to " + std::to_string(Boss::kLastSlot);
+        return false;
+    }
+    slot = value;
     return true;
 }
 

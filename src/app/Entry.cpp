@@ -50,7 +50,7 @@ void RunLoop(Game& game, const FrameHooks* hooks) {
 
 }  // namespace
 
-int RunGame(const FrameHooks* hooks) {
+int RunGame(const LaunchOptions& options, const FrameHooks* hooks) {
     ConfigurePlatform();
     if (PlatformInit() != 0) {
         // Reported rather than silent: a game that cannot open its window has failed.
@@ -61,6 +61,7 @@ int RunGame(const FrameHooks* hooks) {
     }
     SetDrawTargetBackBuffer();
     Game* game = new (gameStorage) Game();
+    game->practiceSlot = options.practiceSlot;
     RunLoop(*game, hooks);
     game->~Game();
     PlatformEnd();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LaunchOptions.h"
+
 class Game;
 
 // What a runner may do around each frame of the real loop. Frames count from 1, the first
@@ -17,4 +19,4 @@ struct FrameHooks {
 };
 
 // The program: platform set-up, one Game, the frame loop, teardown. Returns the exit status.
-int RunGame(const FrameHooks* hooks);
+int RunGame(const LaunchOptions& options, const FrameHooks* hooks);

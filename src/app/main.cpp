@@ -57,17 +57,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kiritou: %s\n", error.c_str());
         return CommandLine::kBadUsage;
     }
+    // A replay's battles start where the recorded run's did.
+    if (!options.replayFile.empty()) options.practiceSlot = replay.Head().attackSlot;
     if (!EnterDataFolder()) return 1;
 
     LiveSession::Settings settings;
     settings.seed = std::random_device{}();  // the seed a replay of this run keeps
+    settings.attackSlot = options.practiceSlot;
     settings.version = GameVersion();
     settings.replayFolder = UserFolders::Replays();
     settings.screenshotFolder = UserFolders::Screenshots();
     settings.replay = options.replayFile.empty() ? nullptr : &replay;
     LiveSession session(settings);
     session.Begin(std::time(nullptr));
-    const int status = RunGame(session.Hooks());
+    const int status = RunGame(options, session.Hooks());
     session.End();
     return status;
 }

@@ -41,11 +41,11 @@ constexpr char kSpringName[] = "\x8ft\x96\xb0\x81u\x8ft\x96\xb0\x8b\xc5\x82\xf0\
 // 夏眠「鷹の爪日光」
 constexpr char kSummerName[] = "\x89\xc4\x96\xb0\x81u\x91\xe9\x82\xcc\x92\xdc\x93\xfa\x8c\xf5\x81v";
 // 秋眠「笛兎地音台風襲来」
-constexpr char kAutumnName[] = "\x8fH\x96\xb0\x81u\x93J\x93" "e\x92n\x89\xb9\x91\xe4\x95\x97\x8fP\x97\x88\x81v";
+constexpr char kAutumnName[] = "\x8fH\x96\xb0\x81u\x93J\x93\x65\x92n\x89\xb9\x91\xe4\x95\x97\x8fP\x97\x88\x81v";
 // 冬眠「冬将軍一凍星」
 constexpr char kWinterName[] = "\x93~\x96\xb0\x81u\x93~\x8f\xab\x8cR\x88\xea\x93\x80\x90\xaf\x81v";
 // 「四季折々の弾幕グラフ」
-constexpr char kGraphName[] = "\x81u\x8el\x8bG\x90\xdc\x81X\x82\xcc\x92" "e\x96\x8b\x83O\x83\x89\x83t\x81v";
+constexpr char kGraphName[] = "\x81u\x8el\x8bG\x90\xdc\x81X\x82\xcc\x92\x65\x96\x8b\x83O\x83\x89\x83t\x81v";
 // 春夏秋冬「し☆き永眠」
 constexpr char kFinalName[] = "\x8ft\x89\xc4\x8fH\x93~\x81u\x82\xb5\x81\x99\x82\xab\x89i\x96\xb0\x81v";
 
@@ -85,6 +85,11 @@ AttackTable::~AttackTable() = default;
 const AttackRow& AttackTable::Row(int slot) const {
     assert(slot >= 0 && slot < kSlots);
     return rows[slot];
+}
+
+const char* AttackTable::Name(int slot) const {
+    assert(slot >= 0 && slot < kSlots);
+    return attackNames[slot];
 }
 
 // The first-frame set-up comes before the season picture, which the driver clears before

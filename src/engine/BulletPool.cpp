@@ -21,6 +21,8 @@ bool OutsideField(const Bullet& b) {
 BulletPool::BulletPool() : records(new Bullet[kSize]) { freeSlots.MarkAllFree(); }
 
 int BulletPool::Spawn(const BulletSpec& spec) {
+    assert(spec.kind >= 0 && spec.kind < Bullet::kKinds);
+    assert(spec.colour >= 0 && spec.colour < Bullet::kColours);
     int index = FindFree();
     if (index < 0) return -1;
     Bullet& b = records[index];
@@ -41,6 +43,7 @@ int BulletPool::Spawn(const BulletSpec& spec) {
 }
 
 void BulletPool::SetState(int index, BulletState state) {
+    assert(index >= 0 && index < kSize);
     records[index].state = state;
     if (state == BulletState::Free)
         freeSlots.MarkFree(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 #include "engine/Bullet.h"
@@ -42,8 +43,14 @@ public:
     // bottom margin once they are older than their grace.
     void MoveAll();
 
-    Bullet& operator[](int index) { return records[index]; }
-    const Bullet& operator[](int index) const { return records[index]; }
+    Bullet& operator[](int index) {
+        assert(index >= 0 && index < kSize);
+        return records[index];
+    }
+    const Bullet& operator[](int index) const {
+        assert(index >= 0 && index < kSize);
+        return records[index];
+    }
     Bullet* begin() { return records.get(); }
     Bullet* end() { return records.get() + kSize; }
     const Bullet* begin() const { return records.get(); }

@@ -82,7 +82,7 @@ int HeadlessRunner::Run() {
     hooks.context = this;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
-    int status = RunGame(&hooks);
+    int status = RunGame(options.launch, &hooks);
     platform_hooks::SetInjectedInput(nullptr, 0);
     platform_hooks::SetRandomObserver(nullptr, nullptr);
     platform_hooks::SetSoundObserver(nullptr, nullptr);

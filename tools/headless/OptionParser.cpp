@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/CommandLine.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, long long low, long long high, long long& out) {
@@ -104,6 +106,10 @@ bool PlainDrawing(const std::string&, Options& o, std::string&) {
     return true;
 }
 
+bool Attack(const std::string& value, Options& o, std::string& error) {
+    return CommandLine::ParseAttackSlot(value, o.launch.practiceSlot, error);
+}
+
 bool Help(const std::string&, Options& o, std::string&) {
     o.help = true;
     return true;
@@ -116,6 +122,7 @@ constexpr OptionEntry kOptions[] = {
     {"--invincible", false, Invincible}, {"--help", false, Help},
     {"--trace-bullets-frames", true, TraceBulletFrames}, {"--frame-times", true, FrameTimes},
     {"--plain-drawing", false, PlainDrawing},
+    {"--attack", true, Attack},
 };
 
 }  // namespace
@@ -149,7 +156,7 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
            "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--audio FILE.wav]\n"
-           "                        [--frame-times FILE] [--invincible] [--plain-drawing]\n"
+           "                        [--frame-times FILE] [--invincible] [--plain-drawing] [--attack N]\n"
            "       kiritou-headless --replay FILE [--frames N] [the options above but --seed, --input]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
@@ -169,5 +176,6 @@ const char* OptionParser::Usage() {
            "                             frame's Game::Update\n"
            "  --invincible               the ship is never told it was hit, so it never dies\n"
            "  --plain-drawing            draw every frame the plain way (one thread, nothing\n"
-           "                             prepared ahead or skipped), to compare pixels with\n";
+           "                             prepared ahead or skipped), to compare pixels with the usual way\n"
+           "  --attack N                 every battle starts at attack slot N (0 to 10)\n";
 }

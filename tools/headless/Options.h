@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LaunchOptions.h"
+
 struct Screenshot {
     int frame = 0;
     std::string path;
@@ -31,5 +33,6 @@ struct Options {
     std::vector<FrameWindow> bulletFrames;  // when any, bullets are traced only on these frames
     bool invincible = false;
     bool plainDrawing = false;
+    LaunchOptions launch;  // what the game's own command line would set (--attack N)
     bool help = false;
 };
