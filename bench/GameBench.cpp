@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
     hooks.afterUpdate = Run::AfterUpdate;
     run.cpuMark = CpuMilliseconds();
     run.wallMark = WallMilliseconds();
-    int status = RunGame(&hooks);
+    int status = RunGame(LaunchOptions{}, &hooks);
     Sdl().tap = nullptr;
     platform_hooks::SetInjectedInput(nullptr, 0);
     if (status != 0) return status;

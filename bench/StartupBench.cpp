@@ -46,7 +46,7 @@ int Child() {
     FrameHooks hooks;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
-    return RunGame(&hooks);
+    return RunGame(LaunchOptions{}, &hooks);
 }
 
 // Starts the child and gives the milliseconds until it reports the title shown, the part of

@@ -58,7 +58,7 @@ protected:
         LiveSession session(settings);
         testing::internal::CaptureStderr();
         session.Begin(1735689600);  // 2025-01-01 00:00:00
-        RunGame(session.Hooks());
+        RunGame(LaunchOptions{}, session.Hooks());
         session.End();
         frames = session.Frames();
         return testing::internal::GetCapturedStderr();

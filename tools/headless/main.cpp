@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
             return kBadUsage;
         }
         options.seed = replay.Head().seed;
+        options.launch.practiceSlot = replay.Head().attackSlot;
         if (options.frames == 0) options.frames = replay.Frames();
     }
     for (Screenshot& shot : options.screenshots) shot.path = Absolute(shot.path);
