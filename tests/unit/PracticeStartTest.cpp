@@ -80,6 +80,10 @@ TEST_F(PracticeGameTest, EveryBattleOfTheRunStartsAtThePracticeSlot) {
         EXPECT_EQ(boss.costume, 2);
         EXPECT_EQ(boss.timer, -180);
         EXPECT_EQ(boss.y, -300.0f);
+        // The conversation holds the boss's timer; with no script here the first advance ends it.
+        Press({kKeyZ});
+        EXPECT_FALSE(game->dialogue.active);
+        EXPECT_EQ(boss.timer, -180);
         for (int f = 0; f < 181; ++f) Frame();
         EXPECT_EQ(boss.attackIndex, 5);
         EXPECT_EQ(boss.timer, 1);
