@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Practice of one attack: with --attack 1 the battle on Normal starts at normal attack 2. From
 # its first battle frame on the trace shows slot 1 and never slot 0: the boss flies in from
-# above as at any battle start, in its spring costume, slot 1 begins on frame 242 with its own
+# above as at any battle start, in its spring costume, slot 1 begins on frame 303 with its own
 # seconds and hit points and its first volley, times out, and the battle goes on to slot 2.
 # Both programs refuse a slot outside 0..10 as bad usage.
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/battle_practice"
 rm -rf "$out" && mkdir -p "$out"
-battle "$out" run 2200 "" --invincible --attack 1 --screenshot 300:"$out/slot1.png"
+battle "$out" run 2300 "" --invincible --attack 1 --screenshot 400:"$out/slot1.png"
 
 python3 - "$out/run.jsonl" <<'PY'
 import sys
@@ -15,7 +15,7 @@ import sys
 from tracecheck import check, finish, read
 
 lines = read(sys.argv[1])
-FIRST = 242  # as for normal attack 1 in a whole battle: the same fly-in before it
+FIRST = 303  # as for normal attack 1 in a whole battle: the same fly-in and conversation before it
 battle = [l for l in lines if "boss" in l]
 check(battle and battle[0]["f"] == 61, f"the battle starts on frame {battle and battle[0]['f']}")
 start = battle[0]["boss"]

@@ -71,7 +71,8 @@ head -n 8 "$out/run.replay" >"$out/cut.replay"
 refused "$out/cut.replay" "cut.replay ends before its line '# frames N'"
 sed 's/^301-340 left z lshift$/301-340 left z lshift jump/' "$out/run.replay" >"$out/damaged.replay"
 refused "$out/damaged.replay" "damaged.replay:10: unknown key 'jump'"
-head -c 100000 /dev/urandom >"$out/noise.replay"
+# Random bytes in lines of 64, the same every run: read as lines, the first is no header.
+python3 -c 'import random, sys; r = random.Random(7); sys.stdout.buffer.write(b"".join(bytes(r.randrange(256) for _ in range(64)) + b"\n" for _ in range(1500)))' >"$out/noise.replay"
 refused "$out/noise.replay" "noise.replay is no replay of this game"
 refused "$out/missing.replay" "cannot read the replay $out/missing.replay"
 
