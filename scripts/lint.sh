@@ -3,7 +3,8 @@
 # (LINT_BASE=COMMIT compares with that commit instead), committed or not, and the sources that
 # include a header that differs; with --all over every source the build compiles (slow: tens
 # of minutes on two cores, mostly the static analyser over the tests). Reads the compile
-# commands of build/ (any configured build folder: scripts/lint.sh [--all] DIR).
+# commands of build/ (any configured build folder: scripts/lint.sh [--all] DIR); the build's -Werror
+# is lifted, so only the checks of .clang-tidy decide what fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 all=0
@@ -45,4 +46,4 @@ if ((${#picked[@]} == 0)); then
   exit 0
 fi
 echo "lint: ${#picked[@]} of ${#sources[@]} sources"
-run-clang-tidy -p "$build" -j 2 -quiet "${picked[@]/#/$PWD/}" >"$build/lint.log" 2>&1 || { sed 's/\x1b\[[0-9;]*m//g' "$build/lint.log" | grep -vE '^(clang-tidy|[0-9]+ warnings? (and [0-9]+ errors? )?generated|Suppressed|Use -header-filter)' >&2; exit 1; }
+run-clang-tidy -p "$build" -j 2 -quiet -extra-arg=-Wno-error "${picked[@]/#/$PWD/}" >"$build/lint.log" 2>&1 || { sed 's/\x1b\[[0-9;]*m//g' "$build/lint.log" | grep -vE '^(clang-tidy|[0-9]+ warnings? (and [0-9]+ errors? )?generated|Suppressed|Use -header-filter)' >&2; exit 1; }
