@@ -272,7 +272,7 @@ TEST_F(ConversationTest, ControlHeldFromTheFirstFrameSkipsThrough) {
 TEST_F(ConversationTest, WithoutAScriptTheFirstPressBeginsTheFight) {
     testing::internal::CaptureStderr();
     StartBattle();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kiritou: cannot open data file ./dat/text/minmin.txt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kiritou: cannot open data file ./dat/text/minmin.txt: No such file or directory\n");
     for (int f = 0; f < 30; ++f) Frame();
     EXPECT_TRUE(game->dialogue.active);
     EXPECT_EQ(game->boss.timer, -180);

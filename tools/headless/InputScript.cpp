@@ -1,8 +1,11 @@
 #include "InputScript.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "Echoed.h"
 
 namespace {
 
@@ -33,12 +36,20 @@ int InputScript::KeyCode(const std::string& name) {
     return -1;
 }
 
+// Read as any file the caller names, a pipe too; a folder or a failed read is an error, not an
+// empty script.
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return error = "cannot read input file " + path, false;
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return error = "cannot read input file " + path + ": " + std::strerror(errno), false;
+    std::string text;
+    char chunk[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+    bool failed = std::ferror(file) != 0;
+    int readError = errno;
+    std::fclose(file);
+    if (failed) return error = "cannot read input file " + path + ": " + std::strerror(readError), false;
+    return Parse(text, path, error);
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& name, std::string& error) {
@@ -69,7 +80,7 @@ bool InputScript::ParseLine(const std::string& line, Rule& rule, std::string& wh
                                         : Number(range.substr(0, dash), rule.first) &&
                                               Number(range.substr(dash + 1), rule.last);
     if (!ok || rule.first < 1 || rule.last < rule.first)
-        return why = "expected FIRST or FIRST-LAST (frames from 1, LAST >= FIRST), got '" + range + "'", false;
+        return why = "expected FIRST or FIRST-LAST (frames from 1, LAST >= FIRST), got '" + Echoed(range) + "'", false;
     while (words >> key) {
         int bit = 0;
         if (key.rfind("pad:", 0) == 0 && Number(key.substr(4), bit) && bit <= 15) {
@@ -77,7 +88,7 @@ bool InputScript::ParseLine(const std::string& line, Rule& rule, std::string& wh
         } else if (int code = KeyCode(key); code >= 0) {
             rule.keys.push_back(code);
         } else {
-            return why = "unknown key '" + key + "'", false;
+            return why = "unknown key '" + Echoed(key) + "'", false;
         }
     }
     if (rule.keys.empty() && rule.padBits == 0) return why = "no key after the frames", false;

@@ -1,7 +1,8 @@
 // Sounds and music through SDL_mixer. Each sound owns three mixer channels and plays on them
-// in turn, so up to three plays of it overlap. Without an audio device every sound is only
-// its path: loads still check the file, plays still reach the observer. Captured, the sounds
-// are decoded as for the device but mixed offline, as the runner's clock asks.
+// in turn, so up to three plays of it overlap. Without an audio device the sounds are decoded
+// all the same, so a file the game cannot play is refused alike everywhere, and plays still
+// reach the observer. Captured, the sounds are decoded as for the device but mixed offline, as
+// the runner's clock asks.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,9 @@ public:
 
     enum class Output { Device, Silent, Capture };
 
-    // Opens the audio device for Device; without one, prints a line and stays silent.
-    // Capture decodes on SDL's dummy device and mixes only through MixCaptured; false when
-    // even that cannot start.
+    // Opens the audio device for Device; without one, prints a line and stays silent. Silent
+    // and Capture decode on SDL's dummy device; Capture mixes only through MixCaptured and is
+    // false when it cannot start.
     bool Open(Output output);
     void Close();
     bool Audible() const { return audible; }
@@ -43,11 +44,14 @@ private:
         int nextPlay = 0;
         int volume = 255;
     };
+    bool StartMixer(bool dummy);
+    void StopMixer();
     Sound* Find(int32_t sound);
     int IndexOf(const Sound& sound) const;  // also its clip in the captured mix
 
     std::vector<Sound> sounds;
-    bool audible = false;
-    bool capturing = false;
+    bool decoding = false;   // the mixer is open: every sound loaded is decoded
+    bool audible = false;    // plays go to the mixer's channels
+    bool capturing = false;  // plays go to the captured mix
     CapturedMix capture;
 };
