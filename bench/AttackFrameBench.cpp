@@ -155,6 +155,7 @@ bool Start() {
     }
     SDL_RWclose(probe);
     platform_hooks::SetHeadless(true);
+    platform_hooks::SetRandomSeed(1);  // the same frames as bench_attacks_null, run after run
 #endif
     SetScreenMode(960, 720, 32, 60);
     if (PlatformInit() != 0) {

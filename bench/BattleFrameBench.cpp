@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
     BenchArgs args(argc, argv, {2000, 5000, 10000});
     static Boss boss;
     boss.Load();
-    std::printf("backend %s, %d frames per figure, ms per frame (mean / min)\n", BENCH_BACKEND, args.frames);
-    std::printf("%8s %20s %20s %20s %8s %20s\n", "bullets", "MoveBullets", "DrawBattle", "both", "left",
+    std::printf("backend %s, %d frames per figure, processor ms per frame (p50 / p99 / max)\n", BENCH_BACKEND,
+                args.frames);
+    std::printf("left out: every pixel (the backend draws nothing), presenting, pacing\n");
+    std::printf("%8s %22s %22s %22s %8s %22s\n", "bullets", "MoveBullets", "DrawBattle", "both", "left",
                 "hit+graze");
     int hits = 0;
     int grazes = 0;
@@ -92,9 +94,16 @@ int main(int argc, char** argv) {
                 grazes += boss.CountGrazes(kPlayerX, kPlayerY);
             });
         }
-        std::printf("%8d %9.3f / %8.3f %9.3f / %8.3f %9.3f / %8.3f %8d %9.3f / %8.3f\n", live, move.Mean(),
-                    move.Min(), draw.Mean(), draw.Min(), both.Mean(), both.Min(), left, collide.Mean(),
-                    collide.Min());
+        auto figure = [](const FrameTimes& t) {
+            static char text[4][48];
+            static int next = 0;
+            Stats s = t.Cpu();
+            char* out = text[next++ % 4];
+            std::snprintf(out, 48, "%6.3f /%6.3f /%6.3f", s.p50, s.p99, s.max);
+            return out;
+        };
+        std::printf("%8d %22s %22s %22s %8d %22s\n", live, figure(move), figure(draw), figure(both), left,
+                    figure(collide));
     }
     // The collision scene is built to keep the player untouched; a hit or graze means it was not.
     if (hits != 0 || grazes != 0) {

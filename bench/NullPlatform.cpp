@@ -73,6 +73,8 @@ void SetHeadless(bool) {}
 void SetRandomSeed(uint32_t seed) { randomState = platform_detail::SeedState(seed); }
 void SetInjectedInput(const char*, int) {}
 bool SaveScreenshot(const char*) { return false; }
+int64_t HelperCpuNanoseconds() { return 0; }
+void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver, void*) {}
 void SetSoundObserver(SoundObserver, void*) {}
 }  // namespace platform_hooks

@@ -1,23 +1,39 @@
-// Per-frame cost of a battle frame drawn by the real sdl backend, offscreen, side by side with
-// SDL's own software renderer drawing the same scene sprite by sprite with SDL_RenderCopyExF.
+// Per-frame cost of drawing through the real sdl backend, offscreen, beside the simple ways of
+// drawing the same battle scene with SDL alone.
 //
-// One figure per bullet mix and count, in ms per frame:
-//   ours   ClearScreen + Boss::DrawBattle through the sdl backend into its 960 x 720 back buffer
-//          (circle, boss, four familiars, every live bullet, bar, the two texts, marker);
-//   SDL    SDL_RenderClear + the same pictures at the same places, angles and alpha through a
-//          software renderer made on a 960 x 720 surface (SDL_CreateSoftwareRenderer), with the
-//          sheets under dat/img/bullet/ as textures, then SDL_RenderFlush; the two texts are
-//          left out.
-// Not timed: the bullet motion between frames (MoveBullets), PumpMessages, and the upload
-// of the back buffer to the window, which is timed on its own at the end (PresentFrame into
-// an offscreen window through the backend's software renderer).
-// "first" is the first frame of each row, with the cache of turned sprites emptied before it;
-// mean and min come from the frames after a few warm-up frames.
+// Battle rows: ClearScreen + Boss::DrawBattle + finishing the queued drawing, into the 960 x 720
+// back buffer: the boss's circle, the boss, four familiars (two additive), six lasers, every
+// live bullet (one in eight faded), the bar, the two texts and the marker. The bullets move
+// between frames as in the game (MoveBullets and UpdateLasers, not timed).
+//   ours    the sdl backend as the game uses it (its helper threads included);
+//   serial  the same backend drawing on one thread, every frame drawn (the plain path);
+//   paced   ours again, but each frame starts on a 1/60-second slot and the thread sleeps in
+//           between, as in the game: caches go cold, so these frames cost more;
+//   atlas   the best simple alternative: the bullets blitted with SDL_BlitSurface from copies
+//           turned ahead in 64 steps per kind and colour (made before timing, by our own
+//           turning code), everything else through SDL's software renderer; one thread;
+//   SDL     the naive way: SDL's software renderer, one SDL_RenderCopyExF per sprite, lasers
+//           with SDL_RenderGeometry (which samples nearest only); one thread.
+//   Both SDL sides leave out the two texts.
+// Item rows: one picture a frame, drawn over the previous frame without clearing: the bomb
+// beam (Player::Draw with the beam on, ship and satellites included, the ship gliding
+// sideways), the boss's circle (breathing and turning as in a spell card), a season emblem
+// (500-px picture turned by pi/300 a frame) and a background zoom (a full-field picture scaled
+// from 0 to 1 over 60 frames).
+// Present rows: PresentFrame alone, into an offscreen window of each size (a new frame each
+// time, so nothing is skipped); the X server's share of showing it is not in these figures.
+//
+// Figures are milliseconds per frame: "cpu" is processor time on every thread of ours (what the
+// work costs, whatever else runs on the machine), "wall" is elapsed time (what a frame waits
+// for; on a busy machine it includes time given to other programs). p50 / p99 / max over the
+// timed frames; with --runs N each figure is the median of N runs, and the last column gives
+// the runs' spread of our cpu p99 as min..max.
 //
 // Run from the build folder (it reads dat/):
-//   SDL_VIDEODRIVER=offscreen bench/bench_battle_sdl [--frames 60] [--counts 2000,5000,10000]
-//       [--warmup N] [--mix all-kinds|as-attacks|both] [--shots PREFIX] [--sdl off]
-// --shots writes PREFIX-ours.png and PREFIX-sdl.png of the last row, to compare by eye.
+//   SDL_VIDEODRIVER=offscreen bench/bench_battle_sdl [--frames 120] [--runs 1]
+//       [--counts 2000,5000,10000] [--mix all-kinds|as-attacks|both] [--sdl-frames 8]
+//       [--part all|battle|items|present] [--shots PREFIX] [--sdl off]
+// --shots writes PREFIX-ours.png and PREFIX-sdl.png of the last battle row, to compare by eye.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -25,12 +41,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "BattleScene.h"
 #include "platform.h"
+#include "player/Player.h"
 #include "sdl/Backend.h"
 
 namespace {
@@ -38,23 +58,26 @@ namespace {
 constexpr int kScreenWidth = 960;
 constexpr int kScreenHeight = 720;
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
-// --- the command line beyond --frames and --counts ---------------------------------------
+// --- the command line beyond --frames, --runs and --counts -----------------------------------
 struct Options {
-    int frames = 60;  // SDL's side takes about half a second a frame at 10000 bullets
     int warmup = 5;
-    std::vector<BulletMix> mixes = {BulletMix::AllKinds, BulletMix::AsAttacks};
+    int sdlFrames = 8;  // SDL's naive side takes about half a second a frame at 10000 bullets
+    std::vector<BulletMix> mixes = {BulletMix::AsAttacks, BulletMix::AllKinds};
+    std::string part = "all";
     std::string shots;
-    bool sdlSide = true;  // off: our side alone, for profiling
+    bool sdlSide = true;
     bool ok = true;
 
     Options(int argc, char** argv) {
         for (int i = 1; i + 1 < argc; i += 2) {
             std::string key = argv[i], value = argv[i + 1];
-            if (key == "--frames") frames = std::atoi(value.c_str());
             if (key == "--warmup") warmup = std::atoi(value.c_str());
+            if (key == "--sdl-frames") sdlFrames = std::max(1, std::atoi(value.c_str()));
             if (key == "--shots") shots = value;
             if (key == "--sdl") sdlSide = value != "off";
+            if (key == "--part") part = value;
             if (key == "--mix") {
                 if (value == "all-kinds") {
                     mixes = {BulletMix::AllKinds};
@@ -66,16 +89,15 @@ struct Options {
                 }
             }
         }
+        if (part != "all" && part != "battle" && part != "items" && part != "present") {
+            std::fprintf(stderr, "bench_battle_sdl: --part takes all, battle, items or present\n");
+            ok = false;
+        }
     }
+    bool Wants(const char* p) const { return part == "all" || part == p; }
 };
 
-double MillisecondsOf(void (*work)(void*), void* context) {
-    auto start = std::chrono::steady_clock::now();
-    work(context);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// --- the same scene through SDL's software renderer ---------------------------------------
+// --- the same scene through SDL alone ------------------------------------------------------
 // Sheets of the bullet kinds as the boss cuts them: file, columns, rows.
 struct SheetLayout {
     const char* file;
@@ -88,12 +110,52 @@ constexpr SheetLayout kKindSheets[19] = {
     {"12.laser.png", 8, 1},  {"13.ofuda.png", 4, 2},    {"14.star.png", 8, 1},      {"15.rain.png", 8, 1},
     {"16.rainbow.png", 8, 1}, {"17.bkumaibo.png", 8, 1}, {"18.tubu.png", 9, 1},
 };
+constexpr const char* kLaserSheets[6] = {"laserBody0.png", "laserBody1.png", "laserBody2.png",
+                                         "laserRoot0.png", "laserRoot1.png", "laserRoot2.png"};
 
 struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0;  // of one cell
     int height = 0;
     int columns = 1;
+};
+
+// Copies of every bullet picture turned ahead in 64 steps, as SDL surfaces: the atlas.
+class TurnedAtlas {
+public:
+    static constexpr int kSteps = 64;
+    ~TurnedAtlas() {
+        for (SDL_Surface* s : owned) SDL_FreeSurface(s);
+    }
+    // The step's copy of a bullet picture, made on first use (before timing).
+    SDL_Surface* Get(int32_t image, float angle) {
+        double turns = angle / (2 * kPi);
+        int step = static_cast<int>(std::lround((turns - std::floor(turns)) * kSteps)) % kSteps;
+        auto& steps = sets[image];
+        if (steps.empty()) steps.assign(kSteps, nullptr);
+        if (!steps[step]) steps[step] = Make(image, step * 2 * kPi / kSteps);
+        return steps[step];
+    }
+
+private:
+    SDL_Surface* Make(int32_t image, double angle) {
+        ImageStore::Entry* e = Sdl().images.Find(image);
+        if (!e) return nullptr;
+        Sprite turned = TurnedSprite(e->picture, 1.0, angle, true, false, false, true);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, turned.fullWidth), std::max(1, turned.fullHeight),
+                                                        32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0);
+        for (int y = 0; y < turned.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + (y + turned.offsetY) * s->pitch);
+            int begin = turned.Begin(y), end = turned.End(y);
+            for (int x = begin; x < end; ++x) row[turned.offsetX + x] = turned.Span(y)[x - begin];
+        }
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        owned.push_back(s);
+        return s;
+    }
+    std::unordered_map<int32_t, std::vector<SDL_Surface*>> sets;
+    std::vector<SDL_Surface*> owned;
 };
 
 class SdlReference {
@@ -107,6 +169,8 @@ public:
             const SheetLayout& s = kKindSheets[kind];
             if (!Load(std::string("dat/img/bullet/") + s.file, s.columns, s.rows, kinds[kind])) return false;
         }
+        for (int i = 0; i < 6; ++i)
+            if (!Load(std::string("dat/img/bullet/") + kLaserSheets[i], 2, 1, lasers[i])) return false;
         const char* seasons[4] = {"shunmin0", "kamin0", "akikaze0", "toumin0"};
         for (int i = 0; i < 4; ++i)
             if (!Load(std::string("dat/img/char/minmin/") + seasons[i] + ".png", 1, 1, bossPictures[i])) return false;
@@ -125,18 +189,25 @@ public:
 
     SDL_Surface* Surface() const { return target; }
 
-    // The draw order of Boss::DrawBattle, read from the same boss.
-    void DrawFrame(const Boss& boss) {
+    // The draw order of Boss::DrawBattle, read from the same boss; with an atlas the bullets
+    // are blitted from it instead.
+    void DrawFrame(const Boss& boss, TurnedAtlas* atlas) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         float t = static_cast<float>(boss.timer);
         Draw(circles[boss.exitMode % 2], 0, boss.x, boss.y, 0.3 + 0.1 * std::sin(t / 100.0), t / 90.0, 255);
         Draw(bossPictures[boss.costume % 4], 0, boss.x, boss.y, 1.0, 0.0, 255);
         DrawFamiliars(boss);
-        for (const Bullet& b : boss.bullets) {
-            if (!b.IsLive()) continue;
-            bool faded = b.state == BulletState::Faded || b.state == BulletState::SturdyFaded;
-            Draw(kinds[b.kind], b.colour, b.x, b.y, 1.0, b.angle + fm::kHalfPi, faded ? 64 : 255);
+        DrawLasers(boss);
+        if (atlas) {
+            SDL_RenderFlush(renderer);
+            BlitBullets(boss, *atlas);
+        } else {
+            for (const Bullet& b : boss.bullets) {
+                if (!b.IsLive()) continue;
+                bool faded = b.state == BulletState::Faded || b.state == BulletState::SturdyFaded;
+                Draw(kinds[b.kind], b.colour, b.x, b.y, 1.0, b.angle + fm::kHalfPi, faded ? 64 : 255);
+            }
         }
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
         if (boss.maxHp > 0) {
@@ -178,6 +249,37 @@ private:
         }
     }
 
+    void DrawLasers(const Boss& boss) {
+        for (int i = 0; i < Boss::kLaserCount; ++i) {
+            const Laser& l = boss.lasers[i];
+            if (l.state != 1) continue;
+            Texture& root = lasers[3 + l.imageSet];
+            Draw(root, l.colour, l.rootX, l.rootY, 1.0, 0.0, 255);
+            Texture& body = lasers[l.imageSet];
+            float u0 = static_cast<float>(l.colour) / 2.0f, u1 = u0 + 0.5f;
+            const LaserPoint* p = l.drawCorners;
+            SDL_Vertex v[4];
+            const float uv[4][2] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
+            for (int k = 0; k < 4; ++k) v[k] = SDL_Vertex{{p[k].x, p[k].y}, {255, 255, 255, 255}, {uv[k][0], uv[k][1]}};
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer, body.texture, v, 4, order, 6);
+        }
+    }
+
+    void BlitBullets(const Boss& boss, TurnedAtlas& atlas) {
+        for (const Bullet& b : boss.bullets) {
+            if (!b.IsLive()) continue;
+            SDL_Surface* s = atlas.Get(boss.kindImages[b.kind][b.colour], b.angle + fm::kHalfPi);
+            if (!s) continue;
+            bool faded = b.state == BulletState::Faded || b.state == BulletState::SturdyFaded;
+            SDL_Rect at{static_cast<int>(std::lround(b.x - s->w / 2.0)), static_cast<int>(std::lround(b.y - s->h / 2.0)), s->w,
+                        s->h};
+            if (faded) SDL_SetSurfaceAlphaMod(s, 64);
+            SDL_BlitSurface(s, nullptr, target, &at);
+            if (faded) SDL_SetSurfaceAlphaMod(s, 255);
+        }
+    }
+
     void Draw(Texture& t, int cell, float cx, float cy, double scale, double angle, Uint8 alpha) {
         SDL_Rect source = {(cell % t.columns) * t.width, (cell / t.columns) * t.height, t.width, t.height};
         float w = static_cast<float>(t.width * scale), h = static_cast<float>(t.height * scale);
@@ -190,6 +292,7 @@ private:
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
     Texture kinds[19];
+    Texture lasers[6];
     Texture bossPictures[4];
     Texture circles[2];
     Texture sun;
@@ -197,45 +300,230 @@ private:
     std::vector<SDL_Texture*> owned;
 };
 
-// --- running the frames -----------------------------------------------------------------
-struct Row {
-    double first = 0;
-    double mean = 0;
-    double min = 0;
-};
-
-struct Run {
-    Boss* boss = nullptr;
-    SdlReference* reference = nullptr;
-};
-
-void OurFrame(void* context) {
-    ClearScreen();
-    static_cast<Run*>(context)->boss->DrawBattle();
-}
-
-void ReferenceFrame(void* context) {
-    Run* run = static_cast<Run*>(context);
-    run->reference->DrawFrame(*run->boss);
-}
-
-// The first frame alone, a few untimed frames, then `frames` timed ones; the bullets move
-// between frames as in the game, untimed.
-Row TimeFrames(Run& run, void (*frame)(void*), int warmup, int frames) {
-    Row row;
-    row.first = MillisecondsOf(frame, &run);
+// --- timing -----------------------------------------------------------------------------------
+// A few untimed frames, then `frames` timed ones; `between` runs untimed before each frame.
+// Paced: each timed frame starts on the next 1/60-second slot, the thread sleeping until then.
+template <typename Frame, typename Between>
+FrameTimes TimeFrames(int warmup, int frames, bool paced, Frame&& frame, Between&& between) {
     for (int i = 0; i < warmup; ++i) {
-        run.boss->MoveBullets();
-        frame(&run);
+        between();
+        frame();
     }
     FrameTimes times(frames);
+    auto slot = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
-        run.boss->MoveBullets();
-        times.Time([&] { frame(&run); });
+        between();
+        if (paced) {
+            slot += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(slot);
+        }
+        times.Time(frame);
     }
-    row.mean = times.Mean();
-    row.min = times.Min();
-    return row;
+    return times;
+}
+
+// One printed row: each figure the median of the runs.
+struct RowFigures {
+    RunSpread cpu[3], wall[3], paced[2], atlas[2], sdl, ourP99;
+    void AddOurs(const FrameTimes& t) {
+        Stats c = t.Cpu(), w = t.Wall();
+        cpu[0].Add(c.p50), cpu[1].Add(c.p99), cpu[2].Add(c.max);
+        wall[0].Add(w.p50), wall[1].Add(w.p99), wall[2].Add(w.max);
+        ourP99.Add(c.p99);
+    }
+};
+
+double Median(const RunSpread& r) { return std::atof(r.Text("%.4f").c_str()); }
+
+void PrintRowHeader(const char* what) {
+    std::printf("\n%-22s | %-24s | %-24s | %-15s | %-15s | %-8s | %-12s | %s\n", what, "ours cpu p50 / p99 / max",
+                "ours wall p50 / p99 / max", "paced cpu p50/p99", "atlas cpu p50/p99", "SDL cpu", "SDL  atlas",
+                "ours cpu p99 over runs");
+    std::printf("%-22s | %-24s | %-24s | %-15s | %-15s | %-8s | %-12s |\n", "", "", "", "", "", "p50", "/ ours p50");
+}
+
+void PrintRow(const char* label, const RowFigures& r, bool withAlternatives) {
+    auto f = [](const RunSpread& s) { return Median(s); };
+    std::printf("%-22s | %6.2f / %6.2f / %6.2f | %6.2f / %6.2f / %6.2f |", label, f(r.cpu[0]), f(r.cpu[1]), f(r.cpu[2]),
+                f(r.wall[0]), f(r.wall[1]), f(r.wall[2]));
+    if (withAlternatives) {
+        std::printf(" %6.2f / %6.2f | %6.2f / %6.2f | %8.2f | %4.1fx %4.1fx |", f(r.paced[0]), f(r.paced[1]),
+                    f(r.atlas[0]), f(r.atlas[1]), f(r.sdl), f(r.sdl) / f(r.cpu[0]), f(r.atlas[0]) / f(r.cpu[0]));
+    } else {
+        std::printf(" %15s | %15s | %8s | %12s |", "", "", "", "");
+    }
+    std::printf(" %s\n", r.ourP99.Text().c_str());
+    std::fflush(stdout);
+}
+
+// --- battle rows --------------------------------------------------------------------------
+// Six lasers as the attacks place them: long beams from the boss, turning slowly.
+void PlaceLasers(Boss& boss) {
+    for (int k = 0; k < 6; ++k)
+        boss.PlaceLaser({.imageSet = k % 3, .colour = k % 2, .halfWidth = 12, .angle = 0.5f + 0.4f * k, .length = 500,
+                         .hitScale = 1, .rootX = boss.x, .rootY = boss.y});
+    boss.UpdateLasers();
+}
+
+void MoveScene(Boss& boss) {
+    boss.MoveBullets();
+    for (int i = 0; i < Boss::kLaserCount; ++i)
+        if (boss.lasers[i].state == 1) boss.lasers[i].angle += 0.004f;
+    boss.UpdateLasers();
+}
+
+void OurBattleFrame(Boss& boss) {
+    ClearScreen();
+    boss.DrawBattle();
+    Sdl().canvas.Finish();
+}
+
+void RunBattleRows(Boss& boss, SdlReference& reference, const BenchArgs& args, const Options& o) {
+    PrintRowHeader("battle: mix, bullets");
+    TurnedAtlas atlas;
+    for (BulletMix mix : o.mixes) {
+        for (int live : args.counts) {
+            RowFigures r;
+            for (int run = 0; run < args.runs; ++run) {
+                auto build = [&] {
+                    BuildBattleScene(boss, live, mix);
+                    PlaceLasers(boss);
+                };
+                build();
+                Sdl().canvas.Forget();
+                Sdl().rotations.Clear();
+                r.AddOurs(TimeFrames(o.warmup, args.frames, false, [&] { OurBattleFrame(boss); }, [&] { MoveScene(boss); }));
+                build();
+                FrameTimes paced = TimeFrames(o.warmup, args.frames, true, [&] { OurBattleFrame(boss); },
+                                              [&] { MoveScene(boss); });
+                r.paced[0].Add(paced.Cpu().p50), r.paced[1].Add(paced.Cpu().p99);
+                if (o.sdlSide) {
+                    build();
+                    reference.DrawFrame(boss, &atlas);  // makes the turned copies, untimed
+                    FrameTimes a = TimeFrames(o.warmup, args.frames, false, [&] { reference.DrawFrame(boss, &atlas); },
+                                              [&] { MoveScene(boss); });
+                    r.atlas[0].Add(a.Cpu().p50), r.atlas[1].Add(a.Cpu().p99);
+                    build();
+                    FrameTimes s = TimeFrames(1, o.sdlFrames, false, [&] { reference.DrawFrame(boss, nullptr); },
+                                              [&] { MoveScene(boss); });
+                    r.sdl.Add(s.Cpu().p50);
+                }
+            }
+            char label[48];
+            std::snprintf(label, sizeof label, "%s %d", MixName(mix), LiveBulletCount(boss));
+            PrintRow(label, r, o.sdlSide);
+        }
+    }
+    // The plain path on the same scenes: one thread, every frame drawn.
+    Sdl().canvas.SetSerial(true);
+    for (BulletMix mix : o.mixes) {
+        RowFigures r;
+        int live = args.counts.back();
+        for (int run = 0; run < args.runs; ++run) {
+            BuildBattleScene(boss, live, mix);
+            PlaceLasers(boss);
+            r.AddOurs(TimeFrames(o.warmup, args.frames, false, [&] { OurBattleFrame(boss); }, [&] { MoveScene(boss); }));
+        }
+        char label[48];
+        std::snprintf(label, sizeof label, "serial %s %d", MixName(mix), live);
+        PrintRow(label, r, false);
+    }
+    Sdl().canvas.SetSerial(false);
+}
+
+// --- item rows ----------------------------------------------------------------------------
+void RunItemRows(const BenchArgs& args, const Options& o) {
+    PrintRowHeader("items, drawn alone");
+    Player player;
+    player.Load();
+    player.StartBattle(0);
+    player.beamOn = true;
+    int32_t circle = LoadImageFile("./dat/img/back/image1.png", 0);
+    int32_t emblem = LoadImageFile("./dat/img/back/texture/taiyo.png", 0);
+    int32_t still = LoadImageFile("./dat/img/back/normal/spring.png", 0);
+    int frame = 0;
+    struct Item {
+        const char* label;
+        std::function<void()> draw;
+    };
+    const Item items[] = {
+        {"bomb beam", [&] {
+             player.x = 336.0f + 120.0f * fm::Sin(static_cast<float>(frame) / 40.0f);
+             player.Draw();
+         }},
+        {"magic circle", [&] {
+             float t = static_cast<float>(200 + frame);
+             SetBilinear(1);
+             DrawImageRotatedF(336, 150, 0.3f + 0.1f * fm::Sin(t / 100.0f), t / 90.0f, circle, 1, 0, 0);
+             SetBilinear(0);
+         }},
+        {"season emblem", [&] {
+             SetBilinear(1);
+             DrawImageRotatedF(336, 360, 1.0, static_cast<float>(frame) * (fm::kPi / 300.0f), emblem, 1, 0, 0);
+             SetBilinear(0);
+         }},
+        {"background zoom", [&] {
+             SetBilinear(1);
+             DrawImageRotatedF(336, 360, (frame % 60 + 1) / 60.0, 0.0, still, 0, 0, 0);
+             SetBilinear(0);
+         }},
+    };
+    for (const Item& item : items) {
+        RowFigures r;
+        for (int run = 0; run < args.runs; ++run) {
+            frame = 0;
+            r.AddOurs(TimeFrames(o.warmup, args.frames, false,
+                                 [&] {
+                                     item.draw();
+                                     Sdl().canvas.Finish();
+                                 },
+                                 [&] { ++frame; }));
+        }
+        PrintRow(item.label, r, false);
+    }
+}
+
+// --- present rows -------------------------------------------------------------------------
+bool OpenPresentWindow(int width, int height) {
+    SdlBackend& s = Sdl();
+    s.window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!s.window || !s.presenter.Open(s.window)) return false;
+    s.headless = false;
+    return true;
+}
+
+void ClosePresentWindow() {
+    SdlBackend& s = Sdl();
+    s.presenter.Close();
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    s.headless = true;
+}
+
+void RunPresentRows(const BenchArgs& args, const Options& o) {
+    PrintRowHeader("PresentFrame, window");
+    const int sizes[4][2] = {{960, 720}, {1440, 1080}, {1920, 1080}, {1920, 1440}};
+    for (const auto& size : sizes) {
+        RowFigures r;
+        for (int run = 0; run < args.runs; ++run) {
+            if (!OpenPresentWindow(size[0], size[1])) {
+                std::printf("%dx%d: no window with a surface: %s\n", size[0], size[1], SDL_GetError());
+                ClosePresentWindow();
+                return;
+            }
+            int n = 0;
+            // A new frame every time (one pixel changes), so nothing is skipped.
+            r.AddOurs(TimeFrames(o.warmup, args.frames, false, [] { PresentFrame(); },
+                                 [&] {
+                                     DrawRectangle(0, 0, 1 + n++ % 2, 1, 0xFFFFFF, 1);
+                                     Sdl().canvas.Finish();
+                                 }));
+            ClosePresentWindow();
+        }
+        char label[32];
+        std::snprintf(label, sizeof label, "%dx%d", size[0], size[1]);
+        PrintRow(label, r, false);
+    }
 }
 
 void SaveShots(const std::string& prefix, SdlReference& reference) {
@@ -244,70 +532,6 @@ void SaveShots(const std::string& prefix, SdlReference& reference) {
     if (IMG_SavePNG(reference.Surface(), theirs.c_str()) != 0)
         std::fprintf(stderr, "bench_battle_sdl: cannot write %s\n", theirs.c_str());
     std::printf("wrote %s and %s\n", ours.c_str(), theirs.c_str());
-}
-
-void PrintHeader(int frames, int warmup) {
-    std::printf("battle frame, sdl backend offscreen vs SDL software renderer, ms per frame\n");
-    std::printf("timed: ClearScreen + DrawBattle (ours) / RenderClear + same sprites + RenderFlush (SDL)\n");
-    std::printf("not timed: MoveBullets, PumpMessages, PresentFrame (below); SDL side draws no text\n");
-    std::printf("first = first frame with the turned-sprite cache empty; mean/min over %d frames after %d warm-up\n",
-                frames, warmup);
-    std::printf("lasers: none in the scene; familiars: 2 plain, 2 additive\n\n");
-    std::printf("%-10s %7s | %8s %8s %8s | %8s %8s %8s | %9s\n", "mix", "bullets", "first", "mean", "min", "first",
-                "mean", "min", "SDL/ours");
-    std::printf("%-10s %7s | %-26s | %-26s | %9s\n", "", "", "    ours (sdl backend)", "    SDL RenderCopyExF",
-                "mean");
-}
-
-// --- PresentFrame into an offscreen window ------------------------------------------------
-// The window, renderer and screen texture as the backend makes them for the game, handed to
-// it for the time of this measurement.
-bool OpenPresentWindow(int width, int height, std::string& rendererName) {
-    SdlBackend& s = Sdl();
-    s.window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    if (!s.window) return false;
-    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-    if (!s.renderer) return false;
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(s.renderer, &info);
-    rendererName = info.name;
-    SDL_RenderSetLogicalSize(s.renderer, s.screenWidth, s.screenHeight);
-    s.screenTexture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        s.screenWidth, s.screenHeight);
-    s.headless = false;
-    return s.screenTexture != nullptr;
-}
-
-void ClosePresentWindow() {
-    SdlBackend& s = Sdl();
-    if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.window) SDL_DestroyWindow(s.window);
-    s.screenTexture = nullptr;
-    s.renderer = nullptr;
-    s.window = nullptr;
-    s.headless = true;
-}
-
-void TimePresent(int frames) {
-    std::printf("\nPresentFrame alone (upload of the back buffer, scaling, present), offscreen window\n");
-    std::printf("%-12s %-10s %8s %8s\n", "window", "renderer", "mean", "min");
-    const int sizes[2][2] = {{kScreenWidth, kScreenHeight}, {1440, 1080}};
-    for (const auto& size : sizes) {
-        std::string name;
-        if (!OpenPresentWindow(size[0], size[1], name)) {
-            std::printf("%dx%d: cannot open a window: %s\n", size[0], size[1], SDL_GetError());
-            ClosePresentWindow();
-            continue;
-        }
-        PresentFrame();
-        FrameTimes times(frames);
-        for (int i = 0; i < frames; ++i) times.Time([] { PresentFrame(); });
-        char label[32];
-        std::snprintf(label, sizeof label, "%dx%d", size[0], size[1]);
-        std::printf("%-12s %-10s %8.3f %8.3f\n", label, name.c_str(), times.Mean(), times.Min());
-        ClosePresentWindow();
-    }
 }
 
 bool HaveAssets() {
@@ -321,9 +545,11 @@ bool HaveAssets() {
 
 int main(int argc, char** argv) {
     BenchArgs args(argc, argv, {2000, 5000, 10000});
+    bool framesGiven = false;
+    for (int i = 1; i < argc; ++i) framesGiven |= std::strcmp(argv[i], "--frames") == 0;
+    if (!framesGiven) args.frames = 120;
     Options options(argc, argv);
     if (!options.ok) return 1;
-    args.frames = options.frames;
     if (!HaveAssets()) {
         std::fprintf(stderr,
                      "bench_battle_sdl: dat/img/bullet/00.small.png not found; run it from the build folder after "
@@ -336,6 +562,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_battle_sdl: the platform did not start: %s\n", PlatformLastError());
         return 1;
     }
+    std::printf("drawing through the sdl backend, offscreen; %d timed frames a figure after %d warm-up, %d run(s);\n"
+                "milliseconds a frame; %d helper thread(s) beside the game's thread\n",
+                args.frames, options.warmup, args.runs, Sdl().canvas.HelperThreads());
     auto boss = std::make_unique<Boss>();
     boss->Load();
     SdlReference reference;
@@ -343,26 +572,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_battle_sdl: cannot set up SDL's software renderer: %s\n", SDL_GetError());
         return 1;
     }
-    Run run{boss.get(), &reference};
-    PrintHeader(args.frames, options.warmup);
-    for (BulletMix mix : options.mixes) {
-        for (int live : args.counts) {
-            BuildBattleScene(*boss, live, mix);
-            Sdl().rotations.Clear();
-            Row ours = TimeFrames(run, OurFrame, options.warmup, args.frames);
-            Row theirs;
-            if (options.sdlSide) {
-                BuildBattleScene(*boss, live, mix);
-                theirs = TimeFrames(run, ReferenceFrame, options.warmup, args.frames);
-            }
-            std::printf("%-10s %7d | %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f | %8.1fx\n", MixName(mix),
-                        LiveBulletCount(*boss), ours.first, ours.mean, ours.min, theirs.first, theirs.mean,
-                        theirs.min, theirs.mean / ours.mean);
-            std::fflush(stdout);
+    if (options.Wants("battle")) {
+        RunBattleRows(*boss, reference, args, options);
+        if (!options.shots.empty()) {
+            OurBattleFrame(*boss);
+            reference.DrawFrame(*boss, nullptr);
+            SaveShots(options.shots, reference);
         }
     }
-    if (!options.shots.empty()) SaveShots(options.shots, reference);
-    TimePresent(args.frames);
+    if (options.Wants("items")) RunItemRows(args, options);
+    if (options.Wants("present")) RunPresentRows(args, options);
     reference.Close();
     boss.reset();
     PlatformEnd();

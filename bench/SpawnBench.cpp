@@ -44,10 +44,11 @@ int main(int argc, char** argv) {
             for (int i = 0; i < BulletPool::kSize; ++i) sink += walked.Spawn(float(i));
         });
     }
-    std::printf("%d fills of 10000 bullets, ms per fill (mean / min)\n", args.frames);
-    std::printf("  SpawnBullet (free-slot map)  %9.3f / %8.3f   (%.1f ns per spawn)\n", fill.Mean(), fill.Min(),
-                fill.Mean() * 1e6 / BulletPool::kSize);
-    std::printf("  walk from index 0 per spawn  %9.3f / %8.3f\n", walk.Mean(), walk.Min());
-    std::printf("  1000 spawns into a full pool %9.3f / %8.3f\n", full.Mean(), full.Min());
+    std::printf("%d fills of 10000 bullets, processor ms per fill (p50 / p99 / max)\n", args.frames);
+    Stats f = fill.Cpu(), w = walk.Cpu(), u = full.Cpu();
+    std::printf("  SpawnBullet (free-slot map)  %7.3f / %7.3f / %7.3f   (%.1f ns per spawn)\n", f.p50, f.p99, f.max,
+                f.p50 * 1e6 / BulletPool::kSize);
+    std::printf("  walk from index 0 per spawn  %7.3f / %7.3f / %7.3f\n", w.p50, w.p99, w.max);
+    std::printf("  1000 spawns into a full pool %7.3f / %7.3f / %7.3f\n", u.p50, u.p99, u.max);
     return sink == 42 ? 1 : 0;
 }

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its asset generator and its tests need.
-# Skips what is installed; runs apt-get update only when something is missing.
+# Installs every Debian package the game, its asset generator, its tests and its packaging need.
+# Skips what is installed; runs apt-get update only when something is missing. Prints one line
+# a step; apt's own output goes to a log file (LOG, default build/install-deps.log), shown when
+# a step fails.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
-  g++ cmake ninja-build pkg-config git
+  g++ gcc cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic
   libcairo2-dev libmp3lame-dev
   libgtest-dev
-  xvfb xdotool x11-utils libx11-dev gcc python3
+  # end-to-end tests: a virtual X server, key presses, image probes, trace checks
+  xvfb xdotool x11-utils libx11-dev python3
+  # a window manager for the full-screen test
+  openbox
+  # packaging and its test: library dependencies, the desktop entry
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
@@ -17,14 +25,39 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+((${#missing[@]} == 0)) && exit 0
 
-if ((${#missing[@]} == 0)); then
-  exit 0
+say() { echo "install-deps: $*"; }
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    say "missing: ${missing[*]}" >&2
+    say "installing them needs root: run this again as root, or install sudo and give this user its rights" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+  # Any password is asked for here, on the terminal, not in the middle of a logged step.
+  sudo -v
 fi
 
-echo "installing: ${missing[*]}"
-sudo=""
-if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+log=${LOG:-build/install-deps.log}
+mkdir -p "$(dirname "$log")"
+: >"$log"
+# step WHAT COMMAND...: one line on the screen, the command's output in the log.
+step() {
+  local what=$1
+  shift
+  say "$what"
+  echo "### $what: $*" >>"$log"
+  if ! "$@" >>"$log" 2>&1 </dev/null; then
+    say "failed: $what; the end of $log:" >&2
+    tail -n 40 "$log" | sed 's/^/  /' >&2
+    exit 1
+  fi
+}
+
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+say "missing packages: ${#missing[@]} (on a new system about 240 MB to download and several minutes)"
+step "updating the package lists" "${sudo[@]}" apt-get update
+step "installing ${missing[*]}" "${sudo[@]}" apt-get install -y --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}"
+say "done (the full output is in $log)"

@@ -25,31 +25,43 @@ void ConfigurePlatform() {
 // The Game lives in the entry point's own storage, not on the heap.
 alignas(Game) unsigned char gameStorage[sizeof(Game)];
 
+FrameHooks::Turn BeforeTurn(Game& game, const FrameHooks* hooks) {
+    if (!hooks || !hooks->beforeTurn) return FrameHooks::Turn::RunFrame;
+    return hooks->beforeTurn(game, hooks->context);
+}
+
 void RunLoop(Game& game, const FrameHooks* hooks) {
     if (PumpMessages() != 0) return;
-    for (int frame = 1;; ++frame) {
+    for (int frame = 1;;) {
         if (PresentFrame() != 0) return;
-        if (ClearScreen() != 0) return;
-        if (hooks && hooks->beforeUpdate) hooks->beforeUpdate(frame, hooks->context);
-        bool keepGoing = game.Update();
-        if (hooks && hooks->afterUpdate && !hooks->afterUpdate(frame, game, keepGoing, hooks->context)) return;
-        if (!keepGoing) return;
+        FrameHooks::Turn turn = BeforeTurn(game, hooks);
+        if (turn == FrameHooks::Turn::End) return;
+        if (turn == FrameHooks::Turn::RunFrame) {
+            if (ClearScreen() != 0) return;
+            if (hooks && hooks->beforeUpdate) hooks->beforeUpdate(frame, hooks->context);
+            bool keepGoing = game.Update();
+            if (hooks && hooks->afterUpdate && !hooks->afterUpdate(frame, game, keepGoing, hooks->context)) return;
+            if (!keepGoing) return;
+            ++frame;
+        }
         if (PumpMessages() != 0) return;
     }
 }
 
 }  // namespace
 
-int RunGame(const FrameHooks* hooks) {
+int RunGame(const LaunchOptions& options, const FrameHooks* hooks) {
     ConfigurePlatform();
     if (PlatformInit() != 0) {
         // Reported rather than silent: a game that cannot open its window has failed.
-        std::fprintf(stderr, "kiritou: cannot start the platform: %s\n", PlatformLastError());
+        const char* why = PlatformLastError();
+        std::fprintf(stderr, "kiritou: %s\n", why[0] ? why : "cannot start the platform");
         PlatformEnd();
         return 1;
     }
     SetDrawTargetBackBuffer();
     Game* game = new (gameStorage) Game();
+    game->practiceSlot = options.practiceSlot;
     RunLoop(*game, hooks);
     game->~Game();
     PlatformEnd();

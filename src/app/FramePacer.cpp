@@ -3,8 +3,28 @@
 #include "platform.h"
 
 namespace {
+
 constexpr float kFramePeriod = 16.666666f;
 constexpr int kMeasureEvery = 60;
+// The clock counts 31 bits of milliseconds and wraps after about 24.8 days; times are
+// compared modulo 2^31 so the wrap is harmless.
+constexpr uint32_t kClockMask = 0x7FFFFFFFu;
+
+int32_t SlotAfter(int frames) { return static_cast<int32_t>(static_cast<float>(frames) * kFramePeriod); }
+
+const int32_t kWindowMs = SlotAfter(FramePacer::kWindow);  // 1999
+
+// `later` - `earlier` on the wrapping clock, for gaps shorter than 2^30 ms either way.
+int32_t Gap(int32_t earlier, int32_t later) {
+    uint32_t gap = (static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier)) & kClockMask;
+    return gap >= (kClockMask >> 1) + 1 ? static_cast<int32_t>(gap) - static_cast<int32_t>(kClockMask) - 1
+                                        : static_cast<int32_t>(gap);
+}
+
+int32_t ClockPlus(int32_t time, int32_t ms) {
+    return static_cast<int32_t>((static_cast<uint32_t>(time) + static_cast<uint32_t>(ms)) & kClockMask);
+}
+
 }  // namespace
 
 void FramePacer::Append(int32_t stamp) {
@@ -16,24 +36,65 @@ void FramePacer::Append(int32_t stamp) {
     }
 }
 
+// A frame more than a window behind its slot gives up the rest, so that a long stall is
+// made up by at most one window of frames run back to back.
+int32_t FramePacer::WaitForSlot(int32_t now) {
+    if (count == 0) return 0;
+    int32_t wait = Gap(now, ClockPlus(scheduleBase, SlotAfter(framesSinceBase)));
+    if (wait < -kWindowMs) {
+        scheduleBase = ClockPlus(scheduleBase, -wait - kWindowMs);
+        wait = -kWindowMs;
+    }
+    return wait < 0 ? 0 : wait;
+}
+
+void FramePacer::Schedule(int32_t released) {
+    if (count == 0) {
+        scheduleBase = released;
+        framesSinceBase = 0;
+    }
+    if (framesSinceBase == kWindow) {
+        scheduleBase = ClockPlus(scheduleBase, kWindowMs);
+        framesSinceBase = 0;
+    }
+    ++framesSinceBase;
+}
+
+void FramePacer::Measure() {
+    if (count < kWindow) return;
+    float average = static_cast<float>(Gap(Oldest(), Newest())) / static_cast<float>(count - 1);
+    if (average == 0.0f) return;
+    float rate = 1000.0f / average;
+    fps = static_cast<float>(static_cast<int>(rate * 10.0f + 0.5f)) * 0.1f;
+}
+
+void FramePacer::Pause() {
+    if (paused) return;
+    paused = true;
+    pausedAt = NowMilliseconds();
+}
+
+// The schedule and the measured stamps move on by the pause, so the frames after it keep
+// their rhythm and the pause is neither made up nor counted in the rate.
+void FramePacer::Resume() {
+    if (!paused) return;
+    paused = false;
+    int32_t pause = Gap(pausedAt, NowMilliseconds());
+    for (int i = 0; i < count; ++i) {
+        int32_t& stamp = stamps[(first + i) % (kWindow + 1)];
+        stamp = ClockPlus(stamp, pause);
+    }
+    scheduleBase = ClockPlus(scheduleBase, pause);
+}
+
 void FramePacer::Pace() {
     ++frameCount;
-    int32_t wait = 0;
-    if (count > 0) {
-        int32_t slot = static_cast<int32_t>(static_cast<float>(count) * kFramePeriod);
-        wait = slot - (NowMilliseconds() - Oldest());
-        if (wait < 0) wait = 0;
-    }
-    SleepMilliseconds(wait);
-    Append(NowMilliseconds());
+    SleepMilliseconds(WaitForSlot(NowMilliseconds()));
+    int32_t released = NowMilliseconds();
+    Schedule(released);
+    Append(released);
     if (frameCount == kMeasureEvery) {
-        if (count >= kWindow) {
-            float average = static_cast<float>(Newest() - Oldest()) / static_cast<float>(count - 1);
-            if (average != 0.0f) {
-                float rate = 1000.0f / average;
-                fps = static_cast<float>(static_cast<int>(rate * 10.0f + 0.5f)) * 0.1f;
-            }
-        }
+        Measure();
         frameCount = 0;
     }
 }

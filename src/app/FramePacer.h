@@ -2,14 +2,19 @@
 
 #include <cstdint>
 
-// Holds the game at 60 frames per second. Each frame's slot is reckoned from the oldest of
-// the last 120 release times, so a late frame is made up by the ones after it and the
-// average over two seconds stays at 60.
+// Holds the game at 60 frames per second. Frames are released on a fixed schedule of 1999 ms
+// per 120 frames, so a late frame is made up by the ones after it and the average over two
+// seconds stays at 60; the rate shown is measured from the real release times of the last
+// 120 frames.
 class FramePacer {
 public:
     static constexpr int kWindow = 120;
 
     void Pace();  // once per frame, after all drawing
+    // A pause stops the schedule's clock: the first frame after it is due as if the pause had
+    // never been, so no frames are run back to back to make the pause up.
+    void Pause();
+    void Resume();
     float Fps() const { return fps; }
     int StampCount() const { return count; }
 
@@ -17,11 +22,23 @@ private:
     int32_t Oldest() const { return stamps[first]; }
     int32_t Newest() const { return stamps[(first + count - 1) % (kWindow + 1)]; }
     void Append(int32_t stamp);
+    int32_t WaitForSlot(int32_t now);
+    void Schedule(int32_t released);
+    void Measure();
 
-    // Release times, oldest first, in a ring so that no frame allocates.
+    // Release times, oldest first, in a ring so that no frame allocates; they only measure
+    // the rate. Pacing against them let a late frame echo every 120 frames for ever: its
+    // stamp became the reference of the frame a window later, which then waited the stall
+    // out again.
     int32_t stamps[kWindow + 1] = {};
     int first = 0;
     int count = 0;
     float fps = 0.0f;
     int32_t frameCount = 0;
+    // The schedule: frame n after the base is due at base + n x 16.666666 ms (truncated);
+    // every 120 frames the base moves on by 1999 ms.
+    int32_t scheduleBase = 0;
+    int32_t framesSinceBase = 0;
+    bool paused = false;
+    int32_t pausedAt = 0;
 };

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr char kMeiryo[] = "\x83\x81\x83" "C\x83\x8a\x83I";  // メイリオ
+constexpr char kMeiryo[] = "\x83\x81\x83\x43\x83\x8a\x83I";  // メイリオ
 constexpr char kMenuBackground[] = "./dat/img/back/menu/katakana.png";
 
 constexpr const char* kMenuItems[4] = {"Play", "Dice", "Help", "Quit"};
 constexpr const char* kShotNames[3] = {
-    "\x83z\x81[\x83~\x83\x93\x83O\x83V\x83\x87\x83" "b\x83g",                // ホーミングショット
-    "\x83t\x83H\x81[\x83\x8f\x81[\x83h\x83V\x83\x87\x83" "b\x83g",           // フォーワードショット
-    "\x83\x8f\x83" "C\x83h\x83V\x83\x87\x83" "b\x83g",                       // ワイドショット
+    "\x83z\x81[\x83~\x83\x93\x83O\x83V\x83\x87\x83\x62\x83g",                // ホーミングショット
+    "\x83t\x83H\x81[\x83\x8f\x81[\x83h\x83V\x83\x87\x83\x62\x83g",           // フォーワードショット
+    "\x83\x8f\x83\x43\x83h\x83V\x83\x87\x83\x62\x83g",                       // ワイドショット
 };
 constexpr const char* kDifficultyNames[3] = {"Easy", "Normal", "Hard"};
 constexpr const char* kDifficultyCaptions[3] = {
@@ -25,15 +25,15 @@ constexpr const char* kDifficultyCaptions[3] = {
     "\x83m\x81[\x83~\x83X\x82\xc5\x82\xc5\x82\xab\x82\xbd\x82\xe7\x82\xb7\x82\xb2\x82\xa2",      // ノーミスでできたらすごい
 };
 constexpr const char* kHelpLines[5] = {
-    "Z\x83L\x81[\x82\xc5\x81u\x8c\x88\x92\xe8\x81v\x82\xe0\x82\xb5\x82\xad\x82\xcd\x81u\x83V\x83\x87\x83" "b\x83g\x81v",  // Zキーで「決定」もしくは「ショット」
+    "Z\x83L\x81[\x82\xc5\x81u\x8c\x88\x92\xe8\x81v\x82\xe0\x82\xb5\x82\xad\x82\xcd\x81u\x83V\x83\x87\x83\x62\x83g\x81v",  // Zキーで「決定」もしくは「ショット」
     "X\x83L\x81[\x82\xc5\x81u\x96\xdf\x82\xe9\x81v\x82\xe0\x82\xb5\x82\xad\x82\xcd\x81u\x83{\x83\x80\x81v",  // Xキーで「戻る」もしくは「ボム」
-    "\x83G\x83X\x83P\x81[\x83v\x83L\x81[\x82\xc5\x83v\x83\x8c\x83" "C\x82\xcc\x81u\x92\x86\x92" "f\x81v",  // エスケープキーでプレイの「中断」
+    "\x83G\x83X\x83P\x81[\x83v\x83L\x81[\x82\xc5\x83v\x83\x8c\x83\x43\x82\xcc\x81u\x92\x86\x92\x66\x81v",  // エスケープキーでプレイの「中断」
     "\x8d\xb6\x83V\x83t\x83g\x83L\x81[\x82\xc5\x8e\xa9\x8b@\x82\xcc\x81u\x92\xe1\x91\xac\x88\xda\x93\xae\x81v",  // 左シフトキーで自機の「低速移動」
-    "\x83W\x83\x87\x83" "C\x83p\x83" "b\x83h\x82\xc9\x82\xe0\x91\xce\x89\x9e\x82\xb5\x82\xc4\x82\xdc\x82\xb7\x81" "B",  // ジョイパッドにも対応してます。
+    "\x83W\x83\x87\x83\x43\x83p\x83\x62\x83h\x82\xc9\x82\xe0\x91\xce\x89\x9e\x82\xb5\x82\xc4\x82\xdc\x82\xb7\x81\x42",  // ジョイパッドにも対応してます。
 };
 constexpr char kGameTitle[] = "\x96\xb6\x93\x94\xe3Y\xe6\x9d";  // 霧灯綺譚
-constexpr char kBadScreen[] = "screen\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81" "B";  // screenの値%dが異常です。
-constexpr char kBadMenu[] = "menu\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81" "B";  // menuの値%dが異常です。
+constexpr char kBadScreen[] = "screen\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42";  // screenの値%dが異常です。
+constexpr char kBadMenu[] = "menu\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42";  // menuの値%dが異常です。
 
 int32_t MakeFont(int size, int thickness) { return CreateTextFont(kMeiryo, size, thickness, 3, -1, -1, 0, -1); }
 
@@ -235,7 +235,18 @@ void Game::StepPlayStart() {
     player.StartBattle(shotCursor);
     boss.StartBattle(difficultyCursor);
     dialogue.Begin();  // every battle opens with the conversation
+    if (practiceSlot > 0) StartAtPracticeSlot();
     screen = Screen::Play;
+}
+
+// Practice of one attack: the boss begins that slot's pause with the earlier slots passed over,
+// in front of that slot's season. The background takes the battle's start signal now, so that
+// the first frame does not put the opening picture back.
+void Game::StartAtPracticeSlot() {
+    boss.SkipToSlot(practiceSlot);
+    normalBack.FollowBoss(boss.exitSignal);
+    normalBack.ShowSeasonOfSlot(practiceSlot);
+    boss.exitSignal = 0;
 }
 
 // Each step sees the others as this frame left them; a step that ends the battle does not stop

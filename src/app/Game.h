@@ -65,6 +65,8 @@ public:
     int32_t helpBackground = 0;
     int32_t helpFont = 0;
 
+    int32_t practiceSlot = 0;  // every battle starts at this attack slot (--attack N); 0 the whole battle
+
     DialogueBox dialogue;
     Player player;
     Boss boss;
@@ -92,6 +94,7 @@ private:
     void StepDifficulty();
     void StepHelp();
     void StepPlayStart();
+    void StartAtPracticeSlot();
     void StepPlay();
     void RunBackground();
     void RunSeasonEmblem();

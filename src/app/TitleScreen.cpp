@@ -3,7 +3,7 @@
 #include "platform.h"
 
 namespace {
-constexpr char kMeiryo[] = "\x83\x81\x83" "C\x83\x8a\x83I";  // メイリオ
+constexpr char kMeiryo[] = "\x83\x81\x83\x43\x83\x8a\x83I";  // メイリオ
 }  // namespace
 
 TitleScreen::TitleScreen() {

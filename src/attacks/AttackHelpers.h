@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/Boss.h"
 #include "engine/FloatMath.h"
 #include "platform.h"
 
@@ -37,5 +38,22 @@ struct PerDifficulty {
 
 // Volleys play their shot sound once, after their bullets, even when none could be spawned.
 inline void PlayShotSound(int32_t sound) { PlaySoundHandle(sound, kPlayOnce, 1); }
+
+// The sun the summer attacks leave where the boss stands in their first frame: scenery in the
+// first free familiar (drawn, never hit, never hurting), so the volleys keep coming from there
+// while the boss wanders. Its index, or `kept` when no familiar is free.
+inline int LeaveSun(Boss& boss, int kept) {
+    for (int i = 0; i < Boss::kFamiliarCount; ++i) {
+        Familiar& f = boss.familiars[i];
+        if (f.state != 0) continue;
+        f.state = 1;
+        f.x = boss.x;
+        f.y = boss.y;
+        f.angle = 0.0f;
+        f.image = 0;
+        return i;
+    }
+    return kept;
+}
 
 }  // namespace attack

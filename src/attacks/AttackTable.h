@@ -33,6 +33,7 @@ public:
     void Run(int slot, Boss& boss, float playerX, float playerY);
 
     const AttackRow& Row(int slot) const;
+    const char* Name(int slot) const;  // Shift-JIS, zero-padded
     // The attack alone, without the shared steps (for tests of an attack's own script).
     Attack& operator[](int slot) { return *Row(slot).attack; }
 

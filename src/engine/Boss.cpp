@@ -1,5 +1,6 @@
 #include "engine/Boss.h"
 
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -233,6 +234,8 @@ int Boss::FindFreeLaser() const {
 }
 
 int Boss::PlaceLaser(const LaserSpec& spec) {
+    assert(spec.imageSet >= 0 && spec.imageSet < kLaserImageSets);
+    assert(spec.colour >= 0 && spec.colour < kKindCells);
     int index = FindFreeLaser();
     if (index < 0) return -1;
     Laser& l = lasers[index];
@@ -272,6 +275,7 @@ void Boss::FreeEverything() {
 // The driver
 
 void Boss::StartBattle(int newDifficulty) {
+    assert(newDifficulty >= 0 && newDifficulty <= 2);
     x = kHomeX;
     y = -300.0f;
     moveSpeed = 0.0f;
@@ -291,6 +295,15 @@ void Boss::StartBattle(int newDifficulty) {
     spellTexture = -1;
     FreeEverything();
     for (Bullet& b : bullets) b.grazeLeft = 0;
+}
+
+void Boss::SkipToSlot(int slot) {
+    assert(slot >= 0 && slot <= kLastSlot);
+    attackIndex = slot;
+    costume = 0;
+    for (int passed = 0; passed < slot; ++passed)
+        if (attackTable->Row(passed).setUp.exitMode == kExitModeReturns && costume != kLastCostume)
+            costume = costume + 1;
 }
 
 int Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive,
@@ -395,11 +408,16 @@ int Boss::TestPlayerHit(float px, float py) {
 }
 
 // Every bullet touching the player is handled, so several Active ones can vanish at once.
+float Boss::HitRadiusOf(const Bullet& b) const {
+    assert(b.kind >= 0 && b.kind < kBulletKinds);
+    return hitRadius[b.kind];
+}
+
 bool Boss::HitBullets(float px, float py) {
     bool hit = false;
     for (int i = 0; i < BulletPool::kSize; ++i) {
         const Bullet& b = bullets[i];
-        if (!CanTouch(b) || !BulletTouches(b, hitRadius[b.kind], px, py)) continue;
+        if (!CanTouch(b) || !BulletTouches(b, HitRadiusOf(b), px, py)) continue;
         hit = true;
         if (b.state == BulletState::Active) bullets.Free(i);
     }
@@ -426,7 +444,7 @@ int Boss::CountGrazes(float px, float py) {
     int grazes = 0;
     for (Bullet& b : bullets) {
         if (!CanTouch(b)) continue;
-        float ring = hitRadius[b.kind] + kGrazeReach;
+        float ring = HitRadiusOf(b) + kGrazeReach;
         if (SquaredDistance(px, py, b.x, b.y) < ring * ring && b.grazeLeft > 0) {
             b.grazeLeft = b.grazeLeft - 1;
             grazes = grazes + 1;
@@ -454,7 +472,7 @@ void Boss::UpdateBoss(int damage, int talking) {
         MoveTo(kHomeX, kHomeY, kMoveFrames);
     }
     if (moveMode == 2 && timer == kFlyHomeTimer) MoveTo(kHomeX, kHomeY, kMoveFrames);
-    const char* name = attackTable->attackNames[attackIndex];
+    const char* name = attackTable->Name(attackIndex);
     nameWidth = TextWidthDefaultFont(name, static_cast<int>(std::strlen(name)), 0);
 }
 
@@ -551,6 +569,7 @@ void Boss::DrawCircle() {
 
 void Boss::DrawBossSprite() {
     if (phase != BossPhase::Interval && phase != BossPhase::Fight) return;
+    assert(costume >= 0 && costume < kCostumes);
     DrawImageRotatedF(x, y, 1.0, 0.0, bossImages[costume], 1, 0, 0);
 }
 
@@ -559,6 +578,7 @@ void Boss::DrawFamiliars() {
         const Familiar& f = familiars[i];
         int look = f.state % 10;
         if (look != 1 && look != 2) continue;
+        assert(f.image >= 0 && f.image < kFamiliarImages);
         if (look == 2) SetBlendMode(kBlendAdd, 100);
         DrawImageRotatedF(f.x, f.y, 1.0, f.angle + fm::kHalfPi, familiarImages[f.image], 1, 0, 0);
         if (look == 2) SetBlendMode(kBlendNone, 0);
@@ -570,6 +590,8 @@ void Boss::DrawLasers() {
     for (int i = 0; i < kLaserCount; ++i) {
         const Laser& l = lasers[i];
         if (l.state != 1) continue;
+        assert(l.imageSet >= 0 && l.imageSet < kLaserImageSets);
+        assert(l.colour >= 0 && l.colour < kKindCells);
         DrawImageRotatedF(l.rootX, l.rootY, 1.0, 0.0, kindImages[kLaserRootRow + l.imageSet][l.colour], 1, 0, 0);
         const LaserPoint* p = l.drawCorners;
         DrawImageQuadF(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y,
@@ -580,6 +602,7 @@ void Boss::DrawLasers() {
 void Boss::DrawBullets() {
     for (const Bullet& b : bullets) {
         if (!b.IsLive()) continue;
+        assert(b.kind >= 0 && b.kind < kBulletKinds && b.colour >= 0 && b.colour < kKindCells);
         bool faded = b.state == BulletState::Faded || b.state == BulletState::SturdyFaded;
         if (faded) SetBlendMode(kBlendAlpha, 64);
         DrawImageRotatedF(b.x, b.y, 1.0, b.angle + fm::kHalfPi, kindImages[b.kind][b.colour], 1, 0, 0);
@@ -592,5 +615,5 @@ void Boss::DrawStatus() {
     if (maxHp > 0) DrawRectangle(46, 15, 46 + hp * 580 / maxHp, 25, White(), 1);
     DrawTextFormattedDefaultFont(642, 10, White(), "%3d", timeLeft);
     if (timer >= 0)
-        DrawTextDefaultFont(626 - nameWidth, 40, attackTable->attackNames[attackIndex], White(), 0);
+        DrawTextDefaultFont(626 - nameWidth, 40, attackTable->Name(attackIndex), White(), 0);
 }

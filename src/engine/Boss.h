@@ -20,8 +20,11 @@ public:
     static constexpr int kLaserCount = 100;
     static constexpr int kFamiliarCount = 10;
     static constexpr int kKindRows = 26;   // bullet kinds 0..18, 19 unused, laser sheets 20..25
-    static constexpr int kKindCells = 10;
-    static constexpr int kBulletKinds = 20;
+    static constexpr int kKindCells = Bullet::kColours;
+    static constexpr int kBulletKinds = Bullet::kKinds;
+    static constexpr int kLaserImageSets = 3;
+    static constexpr int kCostumes = 5;
+    static constexpr int kFamiliarImages = 5;
     static constexpr int kAttackSlots = 11;
     static constexpr int kLastSlot = kAttackSlots - 1;
 
@@ -46,6 +49,10 @@ public:
 
     // --- the battle ----------------------------------------------------------------------
     void StartBattle(int difficulty);
+    // The battle just started begins at `slot` instead: the boss flies in as at any battle
+    // start, the earlier slots are passed over and it wears the costume it would have reached
+    // by then. Right after StartBattle.
+    void SkipToSlot(int slot);
     // One battle frame: 1 when the player was touched, -999 when the clear animation ends.
     int Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive,
               int talking);
@@ -63,11 +70,11 @@ public:
     // --- pictures and sounds ----------------------------------------------------------------
     int32_t kindImages[kKindRows][kKindCells] = {};
     float hitRadius[kBulletKinds] = {};
-    int32_t bossImages[5] = {};  // by costume
+    int32_t bossImages[kCostumes] = {};
     int32_t circleImages[2] = {};
     int32_t markerImage = 0;
     int32_t clearImage = 0;
-    int32_t familiarImages[5] = {};
+    int32_t familiarImages[kFamiliarImages] = {};
     int32_t shotSound1 = 0;
     int32_t shotSound2 = 0;
     int32_t deathSound = 0;
@@ -109,6 +116,7 @@ private:
     void LoadSounds();
     void FillHitRadii();
     void FreeEverything();
+    float HitRadiusOf(const Bullet& b) const;
 
     // Steps of Drive.
     void ClearBulletsForBomb(int bombActive);

@@ -28,6 +28,10 @@ private:
 
 // One enemy bullet: a polar motion (speed along angle) plus a Cartesian one (vx, vy).
 struct Bullet {
+    // Kinds 0..18 have a picture sheet and 19 only a hit radius; a sheet has at most 10 cells.
+    static constexpr int kKinds = 20;
+    static constexpr int kColours = 10;
+
     float x = 0.0f;
     float y = 0.0f;
     float vx = 0.0f;

@@ -1,5 +1,7 @@
 #include "engine/BulletPool.h"
 
+#include <cassert>
+
 #include "engine/FloatMath.h"
 
 namespace {
@@ -19,6 +21,8 @@ bool OutsideField(const Bullet& b) {
 BulletPool::BulletPool() : records(new Bullet[kSize]) { freeSlots.MarkAllFree(); }
 
 int BulletPool::Spawn(const BulletSpec& spec) {
+    assert(spec.kind >= 0 && spec.kind < Bullet::kKinds);
+    assert(spec.colour >= 0 && spec.colour < Bullet::kColours);
     int index = FindFree();
     if (index < 0) return -1;
     Bullet& b = records[index];
@@ -39,11 +43,23 @@ int BulletPool::Spawn(const BulletSpec& spec) {
 }
 
 void BulletPool::SetState(int index, BulletState state) {
+    assert(index >= 0 && index < kSize);
     records[index].state = state;
     if (state == BulletState::Free)
         freeSlots.MarkFree(index);
     else
         freeSlots.MarkUsed(index);
+}
+
+int BulletPool::Hold() {
+    int index = FindFree();
+    if (index >= 0) freeSlots.MarkUsed(index);
+    return index;
+}
+
+void BulletPool::Release(int index) {
+    assert(index >= 0 && index < kSize && !records[index].IsLive() && !freeSlots.IsFree(index));
+    freeSlots.MarkFree(index);
 }
 
 void BulletPool::FreeAll() {

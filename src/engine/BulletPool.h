@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 #include "engine/Bullet.h"
@@ -9,7 +10,8 @@
 // The boss's 10000 bullets, allocated once, with an exact map of the free slots.
 //
 // The rule that keeps the map exact: a bullet's `state` changes only through this pool —
-// Spawn (free -> live), Free (-> free), SetState (any change), FreeAll. The `state` field is
+// Spawn (free -> live), Free (-> free), SetState (any change), FreeAll; Hold and Release
+// take a free slot out of the map for a moment and put it back. The `state` field is
 // read-only everywhere else, so the compiler holds the rule; every other field is free for
 // the attacks to write.
 class BulletPool {
@@ -30,12 +32,25 @@ public:
     void SetState(int index, BulletState state);
     void FreeAll();
 
+    // Keeps the lowest free slot from the spawns that follow, without making a bullet of it, so
+    // they take the slots after it; the index, or -1 when the pool is full. Release gives the
+    // slot back. While it is held the slot is neither free nor live: nothing draws, moves or
+    // hits it, and FreeAll releases it too.
+    int Hold();
+    void Release(int index);
+
     // One frame of motion for every live bullet; removes those beyond the left, right or
     // bottom margin once they are older than their grace.
     void MoveAll();
 
-    Bullet& operator[](int index) { return records[index]; }
-    const Bullet& operator[](int index) const { return records[index]; }
+    Bullet& operator[](int index) {
+        assert(index >= 0 && index < kSize);
+        return records[index];
+    }
+    const Bullet& operator[](int index) const {
+        assert(index >= 0 && index < kSize);
+        return records[index];
+    }
     Bullet* begin() { return records.get(); }
     Bullet* end() { return records.get() + kSize; }
     const Bullet* begin() const { return records.get(); }

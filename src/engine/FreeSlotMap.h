@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 // Which of N slots are free, one bit each (1 = free), with a summary bit per word so that the
@@ -18,16 +19,21 @@ public:
         if (kWords % 64 != 0) summary[kSummaryWords - 1] = (uint64_t{1} << (kWords % 64)) - 1;
     }
     void MarkFree(int slot) {
+        assert(slot >= 0 && slot < N);
         int w = slot >> 6;
         words[w] |= uint64_t{1} << (slot & 63);
         summary[w >> 6] |= uint64_t{1} << (w & 63);
     }
     void MarkUsed(int slot) {
+        assert(slot >= 0 && slot < N);
         int w = slot >> 6;
         words[w] &= ~(uint64_t{1} << (slot & 63));
         if (words[w] == 0) summary[w >> 6] &= ~(uint64_t{1} << (w & 63));
     }
-    bool IsFree(int slot) const { return (words[slot >> 6] >> (slot & 63)) & 1; }
+    bool IsFree(int slot) const {
+        assert(slot >= 0 && slot < N);
+        return (words[slot >> 6] >> (slot & 63)) & 1;
+    }
     // The lowest free slot, or -1 when every slot is used.
     int Lowest() const {
         for (int s = 0; s < kSummaryWords; ++s) {

@@ -34,6 +34,7 @@ uint64_t RegularFile::MaxBytes(Kind kind) {
         case Kind::Music: return 32 * kMiB;     // half an hour of MP3
         case Kind::Font: return 256 * kMiB;     // read a glyph at a time, never whole
         case Kind::Script: return 1 * kMiB;     // some ten thousand lines
+        case Kind::Replay: return 16 * kMiB;    // read whole; a day of play is far less
     }
     return 0;
 }
@@ -45,6 +46,7 @@ const char* RegularFile::KindName(Kind kind) {
         case Kind::Music: return "music";
         case Kind::Font: return "font";
         case Kind::Script: return "script";
+        case Kind::Replay: return "replay";
     }
     return "file";
 }

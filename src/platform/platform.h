@@ -149,6 +149,34 @@ using RandomObserver = void (*)(int max, int value, void* context);
 using SoundObserver = void (*)(const char* path, void* context);
 void SetRandomObserver(RandomObserver observer, void* context);
 void SetSoundObserver(SoundObserver observer, void* context);
+// Draws every frame the plain way, for comparing: on one thread, nothing prepared ahead,
+// nothing skipped; the pixels must be the ones the usual way gives where it does not say
+// otherwise.
+void SetPlainDrawing(bool on);
+// Processor time spent so far by the backend's own helper threads (drawing), in nanoseconds;
+// 0 for a backend without any.
+int64_t HelperCpuNanoseconds();
+
+// For the program around the game: pause, full screen, screenshots and replays.
+// The keyboard and first joypad as GetAllKeyStates and GetPadButtons would give them now,
+// whatever is injected: keys tapped since the last call count as down once.
+void ReadLiveInput(char* keys256, int* padBits);
+// Presses of the program's own keys since the last call; the game never reads these keys.
+struct WindowKeys {
+    int pause = 0;       // Pause or P
+    int fullScreen = 0;  // F11 or Alt+Enter
+    int screenshot = 0;  // F12
+};
+WindowKeys TakeWindowKeys();
+// A borderless window over the whole desktop, the picture letterboxed at the largest size
+// (a whole multiple of 960 x 720 when one fits), or the window as it was.
+void SetFullScreen(bool on);
+bool FullScreen();
+void PauseSound(bool paused);  // every sound and the music stop where they are, or go on
+// Drawing over a finished frame without disturbing the blend mode, clip area and sampling
+// the game left set.
+void SaveDrawState();
+void RestoreDrawState();
 
 }  // namespace platform_hooks
 
@@ -168,6 +196,8 @@ void ClearCalls();
 std::vector<Call> CallsNamed(const std::string& op);
 
 void SetKey(int keyCode, bool down);
+// Down for one read of the live keyboard only, as a key pressed and let go between two frames.
+void TapKey(int keyCode);
 void ReleaseAllKeys();
 void SetPad(int bits);
 
@@ -188,5 +218,12 @@ int32_t HandleFor(const std::string& path, int nth = 0);  // nth load of that pa
 // PumpMessages returns nonzero from the given call on (0 = never).
 void EndAfterPumps(int count);
 int PresentCount();
+
+// Program keys that the next TakeWindowKeys reports; each field adds presses.
+void PressWindowKeys(const platform_hooks::WindowKeys& keys);
+// Called at the start of every PumpMessages with its count from 1 (nullptr: none), so a test
+// can press keys between frames.
+void OnPump(void (*callback)(int pump, void* context), void* context);
+bool IsFullScreen();
 
 }  // namespace rec

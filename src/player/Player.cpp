@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "app/Pad.h"
 #include "engine/Field.h"
@@ -282,6 +283,7 @@ void Player::DrawShots() {
     for (int i = 0; i < kShotCount; ++i) {
         const PlayerShot& s = shots[i];
         if (s.active <= 0) continue;
+        assert(s.look >= 0 && s.look < kShotLooks);
         DrawImageRotatedF(s.x, s.y, 1.0, s.angle + fm::kHalfPi, shotImages[s.look], 1, 0, 0);
     }
 }

@@ -12,6 +12,7 @@
 class Player {
 public:
     static constexpr int kShotCount = 500;
+    static constexpr int kShotLooks = 2;  // main and satellite shot pictures
     static constexpr int kOptionCount = 3;
     static constexpr int32_t kGameOver = -999;
 
@@ -43,7 +44,7 @@ public:
     int32_t hitboxImage = -1;
     int32_t shipImage = -1;
     int32_t shipSlowImage = -1;
-    int32_t shotImages[2] = {-1, -1};
+    int32_t shotImages[kShotLooks] = {-1, -1};
     int32_t beamImage = -1;
     int32_t optionImage = -1;
     int32_t shotSound = -1;

@@ -472,6 +472,9 @@ TEST(AssetGenerator, RunningItAgainGivesTheSameBytes) {
     }
     EXPECT_TRUE(Slurp(built / "dat-contact-sheet.png") == Slurp(fresh / "sheet.png"));
     EXPECT_TRUE(Slurp(built / "generated/WindowIcon.cpp") == Slurp(fresh / "icon.cpp"));
+    // The menu icon is the window icon, byte for byte.
+    const std::vector<char> icon = Slurp(fresh / "icon.png");
+    EXPECT_TRUE(icon == std::vector<char>(kWindowIconPng, kWindowIconPng + kWindowIconPngSize));
     EXPECT_GT(files, 70);
     fs::remove_all(fresh);
 }

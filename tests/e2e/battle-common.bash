@@ -5,6 +5,8 @@ BUILD_DIR=${BUILD_DIR:-$PWD}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 runner="$BUILD_DIR/kiritou-headless"
 inputs="$SOURCE_DIR/tests/e2e/inputs"
+# The scripts' Python reads the trace with tests/e2e/tracecheck.py.
+export PYTHONPATH="$SOURCE_DIR/tests/e2e${PYTHONPATH:+:$PYTHONPATH}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

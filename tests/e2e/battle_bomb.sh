@@ -19,13 +19,11 @@ beam=$("$out/png-probe" "$out/beam.png" 300 300 72 200 160)
 (( beam > 14000 && before < 7200 )) || fail "column above the ship: $before lit pixels before the bomb, $beam during the beam"
 
 python3 - "$out/run.jsonl" <<'PY'
-import json, sys
+import sys
 
-lines = [json.loads(l) for l in open(sys.argv[1])]
-failures = []
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+from tracecheck import check, fail, finish, read
+
+lines = read(sys.argv[1])
 
 FIRST, BOMB, VOLLEY = 303, 461, 16  # Normal: 4 arms x 2 layers x 2 spirals
 line = lambda f: lines[f - 1]
@@ -67,8 +65,6 @@ if death:
           f"frame {death['f']}: bombs {line(death['f'] - 1)['player']['bombs']} -> {death['player']['bombs']}")
     print(f"beam frames {BOMB}..{BOMB + 179}, first death on frame {death['f']}")
 
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish()
 PY
 echo "battle bomb: ok"

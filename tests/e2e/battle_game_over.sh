@@ -9,13 +9,11 @@ rm -rf "$out" && mkdir -p "$out"
 battle "$out" run 4000 ""
 
 python3 - "$out/run.jsonl" <<'PY'
-import json, sys
+import sys
 
-lines = [json.loads(l) for l in open(sys.argv[1])]
-failures = []
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+from tracecheck import check, fail, finish, read
+
+lines = read(sys.argv[1])
 
 DEATH = "./dat/se/char_death.wav"
 deaths, prev = [], None
@@ -59,8 +57,6 @@ if len(deaths) == 4:
         check("player" not in lines[menu["f"]], "a battle still traced on the menu")
     print("deaths on frames", [d["f"] for d in deaths], "menu on frame", menu and menu["f"])
 
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish()
 PY
 echo "battle game over: ok"

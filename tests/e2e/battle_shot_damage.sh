@@ -9,13 +9,11 @@ rm -rf "$out" && mkdir -p "$out"
 battle "$out" run 781 shoot-boss.txt --invincible
 
 python3 - "$out/run.jsonl" <<'PY'
-import json, sys
+import sys
 
-lines = [json.loads(l) for l in open(sys.argv[1])]
-failures = []
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+from tracecheck import check, fail, finish, read
+
+lines = read(sys.argv[1])
 
 FIRST = 303  # normal attack 1's first frame (timer 0 when it runs, 1 on the line)
 battle = [l for l in lines if "boss" in l]
@@ -33,7 +31,7 @@ end = None
 for l in battle[battle.index(first) + 1:]:
     b, snd = l["boss"], l["snd"]
     if b["hp"] > prev:
-        failures.append(f"frame {l['f']}: hit points rose from {prev} to {b['hp']}")
+        fail(f"frame {l['f']}: hit points rose from {prev} to {b['hp']}")
     if b["hp"] < prev:
         want = "./dat/se/final_hit.wav" if b["hp"] < 2750 else "./dat/se/hit.wav"
         check(want in snd, f"frame {l['f']}: hp {prev} -> {b['hp']} without {want} ({snd})")
@@ -47,7 +45,7 @@ for l in battle[battle.index(first) + 1:]:
     check(b["phase"] == 1, f"frame {l['f']}: attack 1 left the fight without ending")
 
 if end is None:
-    failures.append("normal attack 1 never ended")
+    fail("normal attack 1 never ended")
 else:
     b = end["boss"]
     seconds = (end["f"] - FIRST) / 60
@@ -58,8 +56,6 @@ else:
     check(seconds < 15, f"attack 1 took {seconds:.1f} s")
     check(end["player"]["lives"] == 3, "the invincible ship lost a life")
 
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish()
 PY
 echo "battle shot damage: ok"

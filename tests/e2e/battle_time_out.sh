@@ -9,13 +9,11 @@ rm -rf "$out" && mkdir -p "$out"
 battle "$out" run 32600 "" --invincible
 
 python3 - "$out/run.jsonl" <<'PY'
-import json, sys
+import sys
 
-lines = [json.loads(l) for l in open(sys.argv[1])]
-failures = []
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+from tracecheck import check, fail, finish, read
+
+lines = read(sys.argv[1])
 
 # Seconds on Normal and exit modes of the eleven attacks; a run of s seconds fights from its
 # first frame F to F + 60 s - 2 (timer 60 s - 1 after that frame), then pauses 240 frames
@@ -35,7 +33,7 @@ for l in lines:
         continue
     if prev is not None:
         if b["attackIndex"] < prev["attackIndex"]:
-            failures.append(f"frame {l['f']}: attackIndex went back to {b['attackIndex']}")
+            fail(f"frame {l['f']}: attackIndex went back to {b['attackIndex']}")
         if prev["phase"] == 0 and b["phase"] in (1, 2):
             starts[b["attackIndex"]] = l
             order.append(b["attackIndex"])
@@ -50,7 +48,7 @@ expected = FIRST
 for slot in range(11):
     s, e = starts.get(slot), ends.get(slot)
     if s is None or e is None:
-        failures.append(f"attack {slot} did not run to its end")
+        fail(f"attack {slot} did not run to its end")
         break
     check(s["f"] == expected, f"attack {slot} starts on frame {s['f']}, expected {expected}")
     check(s["boss"]["timeLeft"] == SECONDS[slot], f"attack {slot} has {s['boss']['timeLeft']} s")
@@ -80,8 +78,6 @@ if last:
         check("./dat/music/0_0.mp3" in menu["snd"], f"no menu music on the leaving frame ({menu['snd']})")
         print(f"battle over on frame {menu['f']}")
 
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish()
 PY
 echo "battle time-out: ok"

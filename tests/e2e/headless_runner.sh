@@ -39,6 +39,22 @@ done
   || fail "second run failed"
 cmp -s "$tmp/f200.png" "$tmp/again.png" || fail "two identical runs drew different frames"
 
+# --- frame times: one line a frame, in order, a whole number of microseconds each -------------
+"$runner" --frames 50 --frame-times "$tmp/times.txt" 2>"$tmp/err" || fail "--frame-times run failed: $(cat "$tmp/err")"
+python3 - "$tmp/times.txt" <<'PY' || fail "frame times file malformed"
+import sys
+rows = [line.split() for line in open(sys.argv[1])]
+assert [int(r[0]) for r in rows] == list(range(1, 51)), rows[:3]
+assert all(len(r) == 2 and r[1].isdigit() for r in rows), rows
+assert sum(int(r[1]) for r in rows) > 0
+PY
+set +e
+"$runner" --frames 5 --frame-times /dev/full 2>"$tmp/err"
+status=$?
+set -e
+[[ $status == 1 ]] || fail "frame times into a full disk: exit status $status, want 1"
+grep -q "/dev/full" "$tmp/err" || fail "a failed frame-times write does not name the file: $(cat "$tmp/err")"
+
 # --- input files --------------------------------------------------------------------------
 cat >"$tmp/good.txt" <<'INPUT'
 # hold Z through the first second, tap Escape, press pad button 2

@@ -15,11 +15,11 @@ game="$BUILD_DIR/kiritou"
 inputs="$SOURCE_DIR/tests/e2e/inputs"
 tmp=$(mktemp -d)
 [[ -n ${KEEP:-} ]] && echo "keeping $tmp" >&2
-xvfb_pid=""
+source "$SOURCE_DIR/tests/e2e/xvfb.bash"
 declare -A pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   [[ -n ${KEEP:-} ]] || rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -161,27 +161,15 @@ $(cat "$tmp/$case.err")"
 done
 
 # --- the real game under Xvfb ---------------------------------------------------------------
-poll() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
 cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
 # Room for the eight windows side by side, so that each can be looked at.
-Xvfb -displayfd 3 -screen 0 3840x1440x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb_pid=$!
-poll 15 test -s "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
+start_xvfb "$tmp" 3840x1440x24
 
 # All eight cases at once, each game in its own window, so that their waits overlap.
 declare -A windows
 for case in "${cases[@]}"; do
   (cd "$tmp/$case" && ulimit -v $memory_kb &&
-    exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" </dev/null 2>"$tmp/$case.game.err") &
+    exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$tmp/$case.data" "$game" </dev/null 2>"$tmp/$case.game.err") &
   pids[$case]=$!
 done
 started=$SECONDS

@@ -16,10 +16,7 @@ cmp "$out/first.jsonl" "$out/again.jsonl" || fail "two runs with the same seed a
 python3 - "$out/first.jsonl" <<'PY'
 import json, struct, sys
 
-failures = []
-def check(ok, what):
-    if not ok and len(failures) < 20:
-        failures.append(what)
+from tracecheck import check, finish
 
 TOP = ["f", "screen", "rand", "snd"]
 BATTLE = ["player", "boss", "dialogue", "bullets", "lasers", "familiars"]
@@ -71,9 +68,7 @@ check([m for m, _ in lines[302]["rand"]] == [62831] * 3, f"frame 303: rand {line
 check([m for m, _ in lines[422]["rand"]][:2] == [2000, 1000], f"frame 423: rand {lines[422]['rand']}")
 check("./dat/se/maspa.mp3" in lines[460]["snd"], f"frame 461: {lines[460]['snd']}")
 check(lines[121]["dialogue"]["mode"] == -1 and lines[120]["dialogue"]["mode"] == 1, f"frame 122: {lines[121]['dialogue']}")
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish()
 PY
 
 # Command line: --trace-bullets alone is bad usage; a trace that cannot be written fails.

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The real program on an X server (Xvfb, started here on a free display): a 960 x 720 window
-# titled 霧灯綺譚 that shows the frame rate at its top-left (run without dat/, the title screen
-# draws only its texts, from y 200 down, so the band above holds the rate alone); asked to close
-# like a window manager's close button does, the program ends with status 0.
+# titled 霧灯綺譚 that shows the frame rate at its top-left (run with an empty dat/, the title
+# screen draws only its texts, from y 200 down, so the band above holds the rate alone); asked to
+# close like a window manager's close button does, the program ends with status 0.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+source "$SOURCE_DIR/tests/e2e/xvfb.bash"
 tmp=$(mktemp -d)
-xvfb_pid="" game_pid=""
+game_pid=""
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -21,28 +22,14 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds, for at most $1 seconds.
-poll() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
 cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
 
-# Xvfb picks a free display itself and tells us which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb_pid=$!
-poll 15 test -s "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
+start_xvfb "$tmp"
 
-mkdir "$tmp/no-dat"
+# An empty dat/: the game goes on without its pictures, where a missing one would stop it.
+mkdir -p "$tmp/no-dat/dat"
 cd "$tmp/no-dat"
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$BUILD_DIR/kiritou" </dev/null 2>"$tmp/game.err" &
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy setpriv --pdeathsig TERM "$BUILD_DIR/kiritou" </dev/null 2>"$tmp/game.err" &
 game_pid=$!
 
 find_window() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,16 @@ namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "kiritou_hostile_" + name; }
 
-std::string WriteBytes(const std::string& name, const std::string& bytes) {
-    std::string path = TempPath(name);
+void WriteFile(const std::string& path, const std::string& bytes) {
     unlink(path.c_str());
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+std::string WriteBytes(const std::string& name, const std::string& bytes) {
+    std::string path = TempPath(name);
+    WriteFile(path, bytes);
     return path;
 }
 
@@ -216,12 +221,20 @@ TEST_F(HostileLoads, SoundsThatCannotBeDecodedFailAlsoWithoutADevice) {
     };
     // An ID3 tag and nothing after it: the mixer used to keep the stream of such a file.
     std::string id3Only = std::string("ID3\x03\x00\x00\x00\x00\x00\x0a", 10) + std::string(10, '\0');
+    // A tune (under a music folder) is opened for streaming, not decoded whole.
+    const std::string music = ::testing::TempDir() + "kiritou_hostile_tunes/music/";
+    std::filesystem::create_directories(music);
+    const std::string tuneOfATag = music + "tag.mp3", emptyTune = music + "empty.mp3";
+    WriteFile(tuneOfATag, std::string("ID3\x03\x00\x00\x00\x00\x00\x0a", 10) + std::string(10, '\0'));
+    WriteFile(emptyTune, "");
     const Case cases[] = {
         {"missing", Missing(), "No such file or directory"},
         {"folder", Folder(), "a folder, not a file"},
         {"FIFO", Fifo(), "a FIFO, not a regular file"},
         {"/dev/zero", EndlessDevice(), "a device, not a regular file"},
         {"empty", WriteBytes("empty.wav", ""), ""},
+        {"a tune, only a tag", tuneOfATag, ""},
+        {"an empty tune", emptyTune, ""},
         {"random", WriteBytes("random.wav", std::string("RIFF\x13\x37\xca\xfe junk that is no sound at all", 37)), ""},
         {"only a tag", WriteBytes("tag.mp3", id3Only), ""},
     };
@@ -231,7 +244,8 @@ TEST_F(HostileLoads, SoundsThatCannotBeDecodedFailAlsoWithoutADevice) {
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(sound, -1) << c.name;
         PlaySoundHandle(sound, kPlayOnce, 1);
-        const std::string line = "kiritou: cannot load sound " + c.path + ": " + c.why;
+        const std::string kind = c.path.find("/music/") != std::string::npos ? "music " : "sound ";
+        const std::string line = "kiritou: cannot load " + kind + c.path + ": " + c.why;
         EXPECT_EQ(said.substr(0, line.size()), line) << c.name;
         EXPECT_EQ(said.find("NULL src"), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

@@ -2,6 +2,8 @@
 // and the window's letterbox.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -126,6 +128,42 @@ TEST(KeyTable, EveryKeyTheGameReadsHasItsDirectInputCode) {
     EXPECT_EQ(InputReader::KeyCodeOf(SDL_SCANCODE_AUDIOPLAY), 0);
 }
 
+// The program's own keys are counted once a press; Enter pressed with Alt is the full-screen
+// key, not the game's Enter, until it is let go.
+TEST(WindowKeys, PressesAreCountedAndAltEnterIsNotTheGamesEnter) {
+    InputReader reader;
+    auto press = [&reader](SDL_Scancode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        event.key.keysym.mod = mod;
+        event.key.repeat = repeat ? 1 : 0;
+        reader.HandleEvent(event);
+    };
+    char keys[256];
+    press(SDL_SCANCODE_P);
+    press(SDL_SCANCODE_PAUSE);
+    press(SDL_SCANCODE_F11);
+    press(SDL_SCANCODE_F12);
+    press(SDL_SCANCODE_F12, KMOD_NONE, true);  // held down: no second screenshot
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    platform_hooks::WindowKeys taken = reader.TakeWindowKeys();
+    EXPECT_EQ(taken.pause, 2);
+    EXPECT_EQ(taken.fullScreen, 2);
+    EXPECT_EQ(taken.screenshot, 1);
+    reader.Keys(keys);
+    EXPECT_EQ(keys[28], 0);  // Enter: not seen by the game
+    EXPECT_EQ(keys[25], 1);  // P: a key like any other, which the game does not read
+
+    taken = reader.TakeWindowKeys();
+    EXPECT_EQ(taken.pause + taken.fullScreen + taken.screenshot, 0);  // each press once
+    reader.Keys(keys);  // Enter is up now: the next press is the game's again
+    press(SDL_SCANCODE_RETURN);
+    reader.Keys(keys);
+    EXPECT_EQ(keys[28], 1);
+    EXPECT_EQ(reader.TakeWindowKeys().fullScreen, 0);
+}
+
 TEST(StartUp, AFailedStartSaysWhy) {
     platform_hooks::SetHeadless(false);
     const char* before = std::getenv("SDL_VIDEODRIVER");
@@ -155,10 +193,9 @@ protected:
 
     // The colour at a point of the window as last presented.
     static uint32_t WindowPixel(int x, int y) {
-        SDL_Rect r{x, y, 1, 1};
-        uint32_t pixel = 0;
-        SDL_RenderReadPixels(Sdl().renderer, &r, SDL_PIXELFORMAT_RGB888, &pixel, 4);
-        return pixel & 0xFFFFFF;
+        SDL_Surface* shown = SDL_GetWindowSurface(Sdl().window);
+        if (!shown || shown->format->format != SDL_PIXELFORMAT_RGB888) return 0xDEAD;
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch)[x] & 0xFFFFFF;
     }
 };
 
@@ -192,6 +229,35 @@ TEST_F(Windowed, SoundsPlayAtMostThreeAtOnceAndStopTogether) {
     EXPECT_EQ(Mix_Playing(-1), 4);
     StopSoundHandle(sound);
     EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(Windowed, TunesStreamOneAtATimeBesideTheSounds) {
+    if (!Sdl().sounds.Audible()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    std::string folder = ::testing::TempDir() + "kiritou_music/";
+    std::filesystem::create_directories(folder + "music");
+    std::filesystem::copy_file(MakeWav("menu-tune"), folder + "music/0_0.wav", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(MakeWav("battle-tune"), folder + "music/1_0.wav", std::filesystem::copy_options::overwrite_existing);
+    int32_t menu = LoadSoundFile((folder + "music/0_0.wav").c_str(), 3, -1);
+    int32_t battle = LoadSoundFile((folder + "music/1_0.wav").c_str(), 3, -1);
+    int32_t effect = LoadSoundFile(MakeWav("effect").c_str(), 3, -1);
+    ASSERT_GT(menu, 0);
+    ASSERT_GT(battle, 0);
+    SetSoundVolume(90, menu);
+    SetSoundVolume(150, battle);
+    PlaySoundHandle(menu, kPlayLoop, 1);
+    PlaySoundHandle(effect, kPlayOnce, 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the tune plays on no sound channel";
+    EXPECT_EQ(Mix_VolumeMusic(-1), (90 * MIX_MAX_VOLUME + 127) / 255);
+    StopSoundHandle(battle);  // not playing: nothing stops
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    StopSoundHandle(menu);
+    PlaySoundHandle(battle, kPlayLoop, 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), (150 * MIX_MAX_VOLUME + 127) / 255);
+    StopSoundHandle(battle);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the sound plays on";
 }
 
 TEST_F(Windowed, TheCloseRequestEndsTheLoop) {

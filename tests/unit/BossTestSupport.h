@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ResetSingletons.h"
 #include "attacks/Attack.h"
 #include "attacks/AttackTable.h"
 #include "engine/Boss.h"
@@ -13,7 +14,7 @@ namespace boss_test {
 
 // A fresh recording backend and a Boss built and loaded on it.
 inline std::unique_ptr<Boss> NewBoss() {
-    rec::Reset();
+    testutil::ResetSingletons();
     auto boss = std::make_unique<Boss>();
     boss->Load();
     rec::ClearCalls();

@@ -57,6 +57,39 @@ TEST(BulletPool, FindFreeAgreesWithAWalkThroughThePool) {
     }
 }
 
+// A held slot is passed over by the spawns that follow and comes back, still free, when it
+// is released; a pool with a single free slot spawns nothing while it is held, a full pool
+// holds nothing, and clearing the pool gives a held slot back too.
+TEST(BulletPool, AHeldSlotIsPassedOverUntilReleased) {
+    auto boss = NewBoss();
+    BulletPool& pool = boss->bullets;
+    for (int i = 0; i < 3; ++i) boss->SpawnBullet(Still(0, 0));
+    boss->FreeBullet(1);
+    const int held = pool.Hold();
+    ASSERT_EQ(held, 1);
+    EXPECT_FALSE(pool[1].IsLive());
+    EXPECT_EQ(boss->SpawnBullet(Still(0, 0)), 3);
+    EXPECT_EQ(boss->SpawnBullet(Still(0, 0)), 4);
+    pool.Release(held);
+    EXPECT_FALSE(pool[1].IsLive());
+    for (int expected : {1, 5}) EXPECT_EQ(boss->SpawnBullet(Still(0, 0)), expected);
+
+    for (int i = 6; i < BulletPool::kSize; ++i) boss->SpawnBullet(Still(0, 0));
+    boss->FreeBullet(7777);
+    ASSERT_EQ(pool.Hold(), 7777);
+    EXPECT_EQ(boss->FindFreeBullet(), -1);
+    EXPECT_EQ(boss->SpawnBullet(Still(0, 0)), -1);
+    EXPECT_EQ(pool.Hold(), -1);
+    pool.Release(7777);
+    EXPECT_EQ(boss->FindFreeBullet(), 7777);
+
+    ASSERT_EQ(pool.Hold(), 7777);
+    pool.FreeAll();
+    EXPECT_EQ(boss->FindFreeBullet(), 0);
+    EXPECT_EQ(pool.Hold(), 0);
+    EXPECT_EQ(boss->SpawnBullet(Still(0, 0)), 1);
+}
+
 TEST(BulletPool, SpawnWritesEveryFieldWithOneGrazeAndAgeZero) {
     auto boss = NewBoss();
     Bullet& stale = boss->bullets[0];

@@ -77,4 +77,78 @@ TEST_F(FramePacerTest, RateIsFirstMeasuredAtFrame120AndThenEvery60Frames) {
     EXPECT_EQ(pacer.Fps(), 47.9f);
 }
 
+TEST_F(FramePacerTest, PauseIsNotMadeUpAfterwards) {
+    for (int i = 0; i < 200; ++i) Frame(2);
+    float rate = pacer.Fps();
+    pacer.Pause();
+    rec::AdvanceClock(5000);
+    pacer.Resume();
+    // The frames after the pause keep the rhythm of 16 and 17 ms slots, as if it had not been.
+    for (int i = 0; i < 130; ++i) {
+        int w = Frame(2);
+        ASSERT_TRUE(w == 14 || w == 15) << "frame " << i << " after the pause waited " << w;
+    }
+    // Neither is the pause counted in the rate.
+    EXPECT_EQ(rate, 60.0f);
+    EXPECT_EQ(pacer.Fps(), 60.0f);
+}
+
+// Regression: the late frame's stamp used to become the reference a window later, which then
+// slept the stall out again every 120 frames.
+TEST_F(FramePacerTest, AStallIsMadeUpOnceAndNeverComesBack) {
+    for (int i = 0; i < 300; ++i) Frame(3);
+    EXPECT_EQ(Frame(100), 0);  // frame k
+    // About as many frames as fit into the stall run back to back, each gaining 13.7 ms.
+    int backToBack = 0;
+    while (Frame(3) == 0) ++backToBack;
+    EXPECT_EQ(backToBack, 6);
+    for (int frame = backToBack + 2; frame <= 500; ++frame) {
+        int wait = Frame(3);
+        ASSERT_TRUE(wait == 13 || wait == 14) << "frame k + " << frame << " waited " << wait;
+    }
+}
+
+TEST_F(FramePacerTest, ASteadyLoadShowsSixty) {
+    for (int work : {0, 3, 9, 15, 16}) {
+        SetUp();
+        pacer = FramePacer();
+        for (int i = 1; i <= 600; ++i) {
+            Frame(work);
+            if (i >= 120) {
+                ASSERT_EQ(pacer.Fps(), 60.0f) << work << " ms of work, frame " << i;
+            }
+        }
+    }
+}
+
+TEST_F(FramePacerTest, ALongStallIsMadeUpByAtMostOneWindowOfFrames) {
+    for (int i = 0; i < 300; ++i) Frame(3);
+    EXPECT_EQ(Frame(10000), 0);
+    int backToBack = 0;
+    while (Frame() == 0) ++backToBack;
+    EXPECT_EQ(backToBack, FramePacer::kWindow);
+    for (int i = 0; i < 300; ++i) {
+        int wait = Frame(3);
+        ASSERT_TRUE(wait == 13 || wait == 14) << wait;
+    }
+    // The rate shown is the one really reached, also after the stall.
+    EXPECT_EQ(pacer.Fps(), 60.0f);
+}
+
+TEST_F(FramePacerTest, TheClockWrappingMidRunPacesNormally) {
+    rec::SetClock(0x7FFFFFFF - 2500);  // wraps to 0 after about 150 frames
+    Frame();
+    int32_t previous = NowMilliseconds();
+    for (int i = 2; i <= 400; ++i) {
+        int wait = Frame(3);
+        int32_t now = NowMilliseconds();
+        int32_t gap = static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(previous)) & 0x7FFFFFFFu);
+        ASSERT_TRUE(wait == 13 || wait == 14) << "frame " << i << " waited " << wait;
+        ASSERT_TRUE(gap == 16 || gap == 17) << "frame " << i;
+        previous = now;
+    }
+    EXPECT_LT(NowMilliseconds(), 5000);  // it did wrap
+    EXPECT_EQ(pacer.Fps(), 60.0f);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ResetSingletons.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
@@ -92,9 +93,7 @@ inline std::string Background(int32_t picture) { return Call("DrawImageAt", {0, 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        rec::Reset();
-        Keyboard::Instance().Clear();
-        Pad::Instance().Clear();
+        testutil::ResetSingletons();
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(test->test_suite_name()) + "." + test->name();
         for (char& c : name)

@@ -205,9 +205,7 @@ TEST_F(GameTest, StartsOnBootWithNothingPendingAndCaptionsNulPadded) {
 // their texts alone.
 TEST(GameWithoutData, MenusRunOnTextsAlone) {
     const std::vector<std::string> startUpLoads = StartUpLoads();
-    rec::Reset();
-    Keyboard::Instance().Clear();
-    Pad::Instance().Clear();
+    testutil::ResetSingletons();
     rec::MarkAllMissing(true);
     testing::internal::CaptureStderr();
     Game game;

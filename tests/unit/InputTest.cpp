@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ResetSingletons.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
 #include "platform.h"
@@ -11,9 +12,7 @@ constexpr int kPadButton2 = 1 << 5;  // joypad bit of Shot
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rec::Reset();
-        Keyboard::Instance().Clear();
-        Pad::Instance().Clear();
+        testutil::ResetSingletons();
     }
     int Frame() {
         Keyboard::Instance().Update();

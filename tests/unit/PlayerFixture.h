@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ResetSingletons.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
 #include "platform.h"
@@ -16,9 +17,7 @@
 class PlayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        rec::Reset();
-        Keyboard::Instance().Clear();
-        Pad::Instance().Clear();
+        testutil::ResetSingletons();
         player = Player();  // tables of cases call SetUp again for each case
         player.Load();
         player.StartBattle(1);

@@ -14,9 +14,7 @@ using testutil::Text;
 class ScreenFlowTest : public GameFixture {
 protected:
     void Restart() {
-        rec::Reset();
-        Keyboard::Instance().Clear();
-        Pad::Instance().Clear();
+        testutil::ResetSingletons();
         game = std::make_unique<Game>();
     }
     std::vector<std::string> MenuSounds() const {

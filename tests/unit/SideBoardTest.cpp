@@ -34,7 +34,7 @@ TEST(SideBoardLoad, PictureThenFont) {
     EXPECT_EQ(rec::Calls()[0].op, "LoadImageFile");
     EXPECT_EQ(rec::Calls()[0].text, "./dat/img/board/20.png");
     EXPECT_EQ(rec::Calls()[1].op, "CreateTextFont");
-    EXPECT_EQ(rec::Calls()[1].text, "\x83\x81\x83" "C\x83\x8a\x83I");  // メイリオ
+    EXPECT_EQ(rec::Calls()[1].text, "\x83\x81\x83\x43\x83\x8a\x83I");  // メイリオ
     EXPECT_EQ(rec::Calls()[1].num, std::vector<double>({double(board.boardFont), 30, 2, 3}));
     EXPECT_EQ(board.boardImage, rec::HandleFor("./dat/img/board/20.png"));
 }

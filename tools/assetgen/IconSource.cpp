@@ -22,4 +22,13 @@ void WriteIconSource(const std::vector<unsigned char>& png, const std::string& p
     std::fclose(f);
 }
 
+void WriteIconPicture(const std::vector<unsigned char>& png, const std::string& path) {
+    MakeParents(path);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(png.data(), 1, png.size(), f) != png.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
 }  // namespace assetgen

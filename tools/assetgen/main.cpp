@@ -1,5 +1,6 @@
 // Generates every picture, sound, tune and the conversation script of the game under a dat/
-// folder, the window icon as C++ source, and a contact sheet of all pictures.
+// folder, the window icon as C++ source (and beside it the same icon as a .png file), and a
+// contact sheet of all pictures.
 // Usage: assetgen DAT_DIR CONTACT_SHEET_PNG ICON_CPP [PREVIEW_DIR]
 // The output depends on nothing but this program: the same bytes on every run.
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BulletSheets.h"
 #include "Characters.h"
@@ -38,7 +40,9 @@ int main(int argc, char** argv) {
     MakeCharacters(out);
     MakeScenery(out);
     MakeScript(out);
-    WriteIconSource(WindowIconPng(), argv[3]);
+    const std::vector<unsigned char> icon = WindowIconPng();
+    WriteIconSource(icon, argv[3]);
+    WriteIconPicture(icon, std::filesystem::path(argv[3]).replace_extension(".png").string());
     MakeParents(argv[2]);
     MakeContactSheet(out, argv[2]);
     if (argc > 4) {

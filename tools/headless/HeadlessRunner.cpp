@@ -61,16 +61,22 @@ constexpr int kInterruptedStatus = 128;
 
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(const Options& o, const InputScript& s) : options(o), script(s) {}
+HeadlessRunner::HeadlessRunner(const Options& o, const InputScript& s, Replay* r) : options(o), script(s), replay(r) {}
 
 void HeadlessRunner::BeforeUpdate(int frame, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
-    self->script.StateAt(frame, self->keys, self->padBits);
+    if (self->replay) {
+        self->replay->StateAt(frame, self->keys, self->padBits);
+    } else {
+        self->script.StateAt(frame, self->keys, self->padBits);
+    }
     platform_hooks::SetInjectedInput(self->keys, self->padBits);
+    self->frameTimes.Start();  // last, so that only Game::Update is counted
 }
 
 bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
+    self->frameTimes.Stop(frame);
     self->lastFrame = frame;
     self->Trace(frame, game);
     self->RecordAudio();
@@ -104,17 +110,19 @@ void HeadlessRunner::RecordAudio() {
 }
 
 int HeadlessRunner::Run() {
-    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets)) return 1;
+    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets, options.bulletFrames)) return 1;
     if (!options.audioFile.empty()) {
         if (!audio.Open(options.audioFile, kAudioRate)) return 1;
         audioBlock.assign(2 * kAudioFramesPerFrame, 0);
     }
     platform_hooks::SetAudioCapture(audio.IsOpen());
+    if (!options.frameTimesFile.empty() && !frameTimes.Open(options.frameTimesFile)) return 1;
     if (trace.IsOpen()) {
         platform_hooks::SetRandomObserver(TraceWriter::ObserveRandom, &trace);
         platform_hooks::SetSoundObserver(TraceWriter::ObserveSound, &trace);
     }
     platform_hooks::SetHeadless(true);
+    platform_hooks::SetPlainDrawing(options.plainDrawing);
     platform_hooks::SetRandomSeed(options.seed);
     platform_hooks::SetInjectedInput(keys, 0);  // no real keyboard, also before frame 1
     CatchInterrupts();
@@ -122,7 +130,7 @@ int HeadlessRunner::Run() {
     hooks.context = this;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
-    int status = RunGame(&hooks);
+    int status = RunGame(options.launch, &hooks);
     const int interrupted = interruptedBy;
     ReleaseInterrupts();
     platform_hooks::SetInjectedInput(nullptr, 0);
@@ -132,6 +140,11 @@ int HeadlessRunner::Run() {
     if (!trace.Close()) {
         std::fprintf(stderr, "kiritou-headless: cannot write the trace %s: %s\n", options.traceFile.c_str(),
                      trace.Why().c_str());
+        if (status == 0) status = 1;
+    }
+    if (!frameTimes.Close()) {
+        std::fprintf(stderr, "kiritou-headless: cannot write the frame times %s: %s\n", options.frameTimesFile.c_str(),
+                     frameTimes.Why().c_str());
         if (status == 0) status = 1;
     }
     if (!audio.Close()) {

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "FrameTimeWriter.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "TraceWriter.h"
 #include "WavWriter.h"
+#include "session/Replay.h"
 
 class HeadlessRunner {
 public:
-    HeadlessRunner(const Options& options, const InputScript& script);
+    // The keys come from `replay` when there is one, else from `script`.
+    HeadlessRunner(const Options& options, const InputScript& script, Replay* replay);
     // The program's exit status: 0 when the frames ran or the game ended by itself.
     int Run();
 
@@ -24,12 +27,14 @@ private:
 
     const Options& options;
     const InputScript& script;
+    Replay* replay;
     char keys[256] = {};
     int padBits = 0;
     int lastFrame = 0;
     bool endedByItself = false;
     bool screenshotFailed = false;
     TraceWriter trace;
+    FrameTimeWriter frameTimes;
     WavWriter audio;
     std::vector<int16_t> audioBlock;  // one frame of the mix
     int32_t screenAtStart = 0;  // the screen when the current frame began

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "session/InputLine.h"
+
 class InputScript {
 public:
     // False with `error` naming the line on a malformed file.
@@ -15,16 +17,6 @@ public:
     // The keyboard and pad state of one frame.
     void StateAt(int frame, char* keys256, int& padBits) const;
 
-    // The key code of a key name, or -1.
-    static int KeyCode(const std::string& name);
-
 private:
-    struct Rule {
-        int first = 0;
-        int last = 0;
-        std::vector<int> keys;  // key codes
-        int padBits = 0;
-    };
-    bool ParseLine(const std::string& line, Rule& rule, std::string& why) const;
-    std::vector<Rule> rules;
+    std::vector<InputLine> rules;
 };

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Echoed.h"
+#include "app/CommandLine.h"
+#include "session/Echoed.h"
 
 namespace {
 
@@ -38,11 +39,17 @@ bool Seed(const std::string& value, Options& o, std::string& error) {
     long long n = 0;
     if (!ParseNumber(value, 0, 4294967295LL, n)) return error = "--seed wants a whole number 0..4294967295", false;
     o.seed = static_cast<uint32_t>(n);
+    o.seedGiven = true;
     return true;
 }
 
 bool Input(const std::string& value, Options& o, std::string&) {
     o.inputFile = value;
+    return true;
+}
+
+bool ReplayFile(const std::string& value, Options& o, std::string&) {
+    o.replayFile = value;
     return true;
 }
 
@@ -65,6 +72,11 @@ bool Trace(const std::string& value, Options& o, std::string&) {
     return true;
 }
 
+bool FrameTimes(const std::string& value, Options& o, std::string&) {
+    o.frameTimesFile = value;
+    return true;
+}
+
 bool Audio(const std::string& value, Options& o, std::string&) {
     o.audioFile = value;
     return true;
@@ -75,9 +87,28 @@ bool TraceBullets(const std::string&, Options& o, std::string&) {
     return true;
 }
 
+bool TraceBulletFrames(const std::string& value, Options& o, std::string& error) {
+    size_t dash = value.find('-', 1);
+    long long first = 0, last = 0;
+    if (dash == std::string::npos || !ParseNumber(value.substr(0, dash), 1, 100000000, first) ||
+        !ParseNumber(value.substr(dash + 1), first, 100000000, last))
+        return error = "--trace-bullets-frames wants FIRST-LAST, from frame 1, LAST not before FIRST", false;
+    o.bulletFrames.push_back(FrameWindow{static_cast<int>(first), static_cast<int>(last)});
+    return true;
+}
+
 bool Invincible(const std::string&, Options& o, std::string&) {
     o.invincible = true;
     return true;
+}
+
+bool PlainDrawing(const std::string&, Options& o, std::string&) {
+    o.plainDrawing = true;
+    return true;
+}
+
+bool Attack(const std::string& value, Options& o, std::string& error) {
+    return CommandLine::ParseAttackSlot(value, o.launch.practiceSlot, error);
 }
 
 bool Help(const std::string&, Options& o, std::string&) {
@@ -86,10 +117,13 @@ bool Help(const std::string&, Options& o, std::string&) {
 }
 
 constexpr OptionEntry kOptions[] = {
-    {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input},
+    {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input}, {"--replay", true, ReplayFile},
     {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
     {"--trace-bullets", false, TraceBullets}, {"--audio", true, Audio},
     {"--invincible", false, Invincible}, {"--help", false, Help},
+    {"--trace-bullets-frames", true, TraceBulletFrames}, {"--frame-times", true, FrameTimes},
+    {"--plain-drawing", false, PlainDrawing},
+    {"--attack", true, Attack},
 };
 
 }  // namespace
@@ -113,24 +147,39 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
         if (entry->takesValue && value.empty()) return error = arg + " wants a value, not an empty one", false;
         if (!entry->handle(value, options, error)) return false;
     }
-    if (!options.help && options.frames == 0) return error = "--frames N is required", false;
+    if (!options.replayFile.empty() && (options.seedGiven || !options.inputFile.empty()))
+        return error = "--replay brings its own seed and keys: no --seed or --input with it", false;
+    if (!options.help && options.frames == 0 && options.replayFile.empty())
+        return error = "--frames N is required (or --replay FILE)", false;
     if (options.traceBullets && options.traceFile.empty()) return error = "--trace-bullets wants --trace FILE", false;
+    if (!options.bulletFrames.empty() && options.traceFile.empty())
+        return error = "--trace-bullets-frames wants --trace FILE", false;
     return true;
 }
 
 const char* OptionParser::Usage() {
     return "usage: kiritou-headless --frames N [--seed N] [--input FILE] [--screenshot FRAME:FILE.png]...\n"
            "                        [--dat DIR] [--trace FILE [--trace-bullets]] [--audio FILE.wav]\n"
-           "                        [--invincible]\n"
+           "                        [--frame-times FILE] [--invincible] [--plain-drawing] [--attack N]\n"
+           "       kiritou-headless --replay FILE [--frames N] [the options above but --seed, --input]\n"
            "Runs the game for N frames without window or sound; frames count from 1.\n"
            "  --frames N                 frames to run\n"
            "  --seed N                   random seed (default 1)\n"
            "  --input FILE               keys held per frame: lines 'FIRST[-LAST] KEY...', keys\n"
            "                             left up right down z x enter lshift lctrl esc pad:BIT\n"
+           "  --replay FILE              a replay the game recorded: its seed and keys, and as many\n"
+           "                             frames as it has unless --frames says otherwise\n"
            "  --screenshot FRAME:FILE    back buffer after that frame, as PNG (repeatable)\n"
-           "  --dat DIR                  run in DIR, the folder holding dat/ (default: here)\n"
+           "  --dat DIR                  run in DIR, the folder holding dat/ (default: here, else\n"
+           "                             beside the program, else ../share/kiritou beside it)\n"
            "  --trace FILE               one JSON line of game state per frame (see the README)\n"
            "  --trace-bullets            add every bullet, laser and familiar to the trace\n"
+           "  --trace-bullets-frames F-L the same, only on frames F to L (repeatable)\n"
            "  --audio FILE.wav           the game's mixed sound: 16-bit stereo, 44100 Hz, 735 samples a frame\n"
-           "  --invincible               the ship is never told it was hit, so it never dies\n";
+           "  --frame-times FILE         'FRAME MICROSECONDS' a line: processor time of each\n"
+           "                             frame's Game::Update\n"
+           "  --invincible               the ship is never told it was hit, so it never dies\n"
+           "  --plain-drawing            draw every frame the plain way (one thread, nothing\n"
+           "                             prepared ahead or skipped), to compare pixels with the usual way\n"
+           "  --attack N                 every battle starts at attack slot N (0 to 10)\n";
 }

@@ -25,13 +25,14 @@ void TraceWriter::Fail() {
     failed = true;
 }
 
-bool TraceWriter::Open(const std::string& path, bool bullets) {
+bool TraceWriter::Open(const std::string& path, bool bullets, const std::vector<FrameWindow>& windows) {
     file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "kiritou-headless: cannot write the trace %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    withBullets = bullets;
+    withBullets = bullets || !windows.empty();
+    bulletFrames = windows;
     line.reserve(kLineReserve);
     randoms.reserve(kEventReserve);
     sounds.reserve(kEventReserve);
@@ -73,12 +74,20 @@ void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, co
     if (player) WritePlayer(*player);
     if (boss) WriteBoss(*boss);
     if (dialogue) WriteDialogue(*dialogue);
-    if (boss && withBullets) WriteBullets(*boss), WriteLasers(*boss), WriteFamiliars(*boss);
+    if (boss && BulletsOn(frame)) WriteBullets(*boss), WriteLasers(*boss), WriteFamiliars(*boss);
     End('}');
     line.push_back('\n');
     if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) Fail();
     randoms.clear();
     sounds.clear();
+}
+
+bool TraceWriter::BulletsOn(int frame) const {
+    if (!withBullets) return false;
+    if (bulletFrames.empty()) return true;
+    for (const FrameWindow& w : bulletFrames)
+        if (frame >= w.first && frame <= w.last) return true;
+    return false;
 }
 
 void TraceWriter::WritePlayer(const Player& p) {

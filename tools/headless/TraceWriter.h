@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "Options.h"
 
 class Boss;
 class DialogueBox;
@@ -17,8 +20,10 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // False with a message on stderr when the file cannot be written.
-    bool Open(const std::string& path, bool withBullets);
+    // False with a message on stderr when the file cannot be written. With `bulletFrames`,
+    // bullets, lasers and familiars are written only on the frames inside one of them (and
+    // then also without `withBullets`); every other key on every frame as usual.
+    bool Open(const std::string& path, bool withBullets, const std::vector<FrameWindow>& bulletFrames = {});
     bool IsOpen() const { return file != nullptr; }
 
     // What happened since the last line; it goes into the next line.
@@ -37,6 +42,7 @@ public:
     static void ObserveSound(const char* path, void* self);
 
 private:
+    bool BulletsOn(int frame) const;
     void WritePlayer(const Player& player);
     void WriteBoss(const Boss& boss);
     void WriteDialogue(const DialogueBox& dialogue);
@@ -58,6 +64,7 @@ private:
 
     std::FILE* file = nullptr;
     bool withBullets = false;
+    std::vector<FrameWindow> bulletFrames;  // none: every frame
     void Fail();
 
     bool failed = false;

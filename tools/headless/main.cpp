@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "HeadlessRunner.h"
 #include "InputScript.h"
 #include "OptionParser.h"
+#include "session/GameVersion.h"
+#include "session/Replay.h"
 
 namespace {
 
 constexpr int kBadUsage = 2;
+constexpr int kFailed = 1;
 
 // Paths given on the command line mean the caller's folder, also after --dat moves us.
 std::string Absolute(const std::string& path) {
@@ -34,7 +38,7 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !error && ca == cb;
 }
 
-// The input file and the outputs are all different files: a trace written over its own input,
+// The input file or replay and the outputs are all different files: a trace written over its own input,
 // or a screenshot over the trace, would destroy one of them. Screenshots may share a name, the
 // last one taken staying.
 bool NamedTwice(const Options& options, std::string& error) {
@@ -44,7 +48,9 @@ bool NamedTwice(const Options& options, std::string& error) {
     };
     std::vector<Named> files;
     if (!options.inputFile.empty()) files.push_back({"--input", options.inputFile});
+    if (!options.replayFile.empty()) files.push_back({"--replay", options.replayFile});
     if (!options.traceFile.empty()) files.push_back({"--trace", options.traceFile});
+    if (!options.frameTimesFile.empty()) files.push_back({"--frame-times", options.frameTimesFile});
     if (!options.audioFile.empty()) files.push_back({"--audio", options.audioFile});
     for (const Screenshot& shot : options.screenshots) files.push_back({"--screenshot", shot.path});
     for (size_t i = 0; i < files.size(); ++i)
@@ -77,8 +83,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kiritou-headless: %s\n", error.c_str());
         return kBadUsage;
     }
+    Replay replay;
+    if (!options.replayFile.empty()) {
+        if (!replay.Load(options.replayFile, GameVersion(), error)) {
+            std::fprintf(stderr, "kiritou-headless: %s\n", error.c_str());
+            return kBadUsage;
+        }
+        options.seed = replay.Head().seed;
+        options.launch.practiceSlot = replay.Head().attackSlot;
+        if (options.frames == 0) options.frames = replay.Frames();
+    }
     for (Screenshot& shot : options.screenshots) shot.path = Absolute(shot.path);
     if (!options.traceFile.empty()) options.traceFile = Absolute(options.traceFile);
+    if (!options.frameTimesFile.empty()) options.frameTimesFile = Absolute(options.frameTimesFile);
     if (!options.audioFile.empty()) options.audioFile = Absolute(options.audioFile);
     if (NamedTwice(options, error)) {
         std::fprintf(stderr, "kiritou-headless: %s\n", error.c_str());
@@ -88,6 +105,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kiritou-headless: cannot enter %s\n", options.datDir.c_str());
         return kBadUsage;
     }
-    HeadlessRunner runner(options, script);
+    // Without --dat, a run started from anywhere finds the files as the game does; --dat names a
+    // folder outright, also one without dat/, for runs of the bare game.
+    if (options.datDir.empty()) {
+        const std::string program = DataFolder::OfProgram();
+        const std::string folder = DataFolder::ForRunner(program);
+        if (folder.empty() || chdir(folder.c_str()) != 0) {
+            std::fprintf(stderr,
+                         "kiritou-headless: cannot find the game's files: no dat/ folder here, beside the program or "
+                         "in %s; --dat DIR names one\n",
+                         program.empty() ? "../share/kiritou" : DataFolder::Installed(program).c_str());
+            return kFailed;
+        }
+    }
+    HeadlessRunner runner(options, script, options.replayFile.empty() ? nullptr : &replay);
     return runner.Run();
 }

@@ -20,8 +20,9 @@ struct State {
     std::map<int32_t, Handle> handles;
     int32_t nextHandle = 100;
     char keys[256] = {};
+    char tapped[256] = {};
     int pad = 0;
-    int32_t clock = 0;
+    uint32_t clock = 0;  // unsigned, so a test may run it over the 31-bit wrap
     std::deque<int> queuedRandom;
     uint64_t randomState = platform_detail::SeedState(1);
     std::map<std::string, bool> missing;
@@ -35,6 +36,10 @@ struct State {
     void* randomContext = nullptr;
     platform_hooks::SoundObserver soundObserver = nullptr;
     void* soundContext = nullptr;
+    platform_hooks::WindowKeys windowKeys;
+    bool fullScreen = false;
+    void (*pumpCallback)(int pump, void* context) = nullptr;
+    void* pumpContext = nullptr;
 };
 
 State& S() {
@@ -101,6 +106,7 @@ int PumpMessages() {
     State& s = S();
     ++s.pumps;
     Record("PumpMessages", {});
+    if (s.pumpCallback) s.pumpCallback(s.pumps, s.pumpContext);
     return (s.endAfterPumps > 0 && s.pumps >= s.endAfterPumps) ? 1 : 0;
 }
 int PresentFrame() {
@@ -112,10 +118,10 @@ int ClearScreen() {
     Record("ClearScreen", {});
     return 0;
 }
-int32_t NowMilliseconds() { return S().clock & 0x7FFFFFFF; }
+int32_t NowMilliseconds() { return static_cast<int32_t>(S().clock & 0x7FFFFFFFu); }
 void SleepMilliseconds(int ms) {
     Record("Sleep", {double(ms)});
-    if (ms > 0) S().clock += ms;
+    if (ms > 0) S().clock += static_cast<uint32_t>(ms);
 }
 
 int RandomUpTo(int max) {
@@ -257,7 +263,12 @@ void SetInjectedInput(const char* keys, int padBits) {
     S().injectedKeys = keys;
     S().injectedPad = padBits;
 }
-bool SaveScreenshot(const char*) { return false; }
+bool SaveScreenshot(const char* path) {
+    Record("SaveScreenshot", {}, path);
+    return false;
+}
+int64_t HelperCpuNanoseconds() { return 0; }
+void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver observer, void* context) {
     S().randomObserver = observer;
     S().randomContext = context;
@@ -266,6 +277,24 @@ void SetSoundObserver(SoundObserver observer, void* context) {
     S().soundObserver = observer;
     S().soundContext = context;
 }
+void ReadLiveInput(char* keys, int* padBits) {
+    for (int i = 0; i < 256; ++i) keys[i] = static_cast<char>(S().keys[i] | S().tapped[i]);
+    for (char& t : S().tapped) t = 0;
+    *padBits = S().pad;
+}
+WindowKeys TakeWindowKeys() {
+    WindowKeys keys = S().windowKeys;
+    S().windowKeys = WindowKeys{};
+    return keys;
+}
+void SetFullScreen(bool on) {
+    Record("SetFullScreen", {double(on)});
+    S().fullScreen = on;
+}
+bool FullScreen() { return S().fullScreen; }
+void PauseSound(bool paused) { Record("PauseSound", {double(paused)}); }
+void SaveDrawState() { Record("SaveDrawState", {}); }
+void RestoreDrawState() { Record("RestoreDrawState", {}); }
 }  // namespace platform_hooks
 
 // --- test control -----------------------------------------------------------------------
@@ -280,13 +309,14 @@ std::vector<Call> CallsNamed(const std::string& op) {
     return out;
 }
 void SetKey(int code, bool down) { S().keys[code & 255] = down ? 1 : 0; }
+void TapKey(int code) { S().tapped[code & 255] = 1; }
 void ReleaseAllKeys() {
     for (char& k : S().keys) k = 0;
     S().pad = 0;
 }
 void SetPad(int bits) { S().pad = bits; }
-void SetClock(int32_t ms) { S().clock = ms; }
-void AdvanceClock(int32_t ms) { S().clock += ms; }
+void SetClock(int32_t ms) { S().clock = static_cast<uint32_t>(ms); }
+void AdvanceClock(int32_t ms) { S().clock += static_cast<uint32_t>(ms); }
 void QueueRandom(int value) { S().queuedRandom.push_back(value); }
 size_t QueuedRandomLeft() { return S().queuedRandom.size(); }
 void MarkMissing(const std::string& path) { S().missing[path] = true; }
@@ -306,4 +336,14 @@ int32_t HandleFor(const std::string& path, int nth) {
 }
 void EndAfterPumps(int count) { S().endAfterPumps = count; }
 int PresentCount() { return S().presents; }
+void PressWindowKeys(const platform_hooks::WindowKeys& keys) {
+    S().windowKeys.pause += keys.pause;
+    S().windowKeys.fullScreen += keys.fullScreen;
+    S().windowKeys.screenshot += keys.screenshot;
+}
+void OnPump(void (*callback)(int pump, void* context), void* context) {
+    S().pumpCallback = callback;
+    S().pumpContext = context;
+}
+bool IsFullScreen() { return S().fullScreen; }
 }  // namespace rec

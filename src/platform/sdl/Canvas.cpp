@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -143,127 +144,103 @@ __attribute__((target("avx2"))) inline void Put8(uint32_t* dst, const uint32_t* 
 }
 
 template <int kMode>
-__attribute__((target("avx2"))) void PutRowWide(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
+__attribute__((target("avx2"))) inline void PutRowWide(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
     int i = 0;
     for (; i + 8 <= count; i += 8) Put8<kMode>(dst + i, src + i, strength);
     for (; i + 4 <= count; i += 4) Put4<kMode>(dst + i, src + i, strength);
     for (; i < count; ++i) Put<kMode>(dst[i], src[i], strength);
 }
 
-const bool haveWideRows = [] {
+bool haveWideRows = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
 #endif
 
 template <int kMode>
-inline void PutRow(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
+inline void PutRowNarrow(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
     int i = 0;
-#if defined(KIRITOU_WIDE_ROWS)
-    if (haveWideRows && count >= 8) {
-        PutRowWide<kMode>(dst, src, count, strength);
-        return;
-    }
-#endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) Put4<kMode>(dst + i, src + i, strength);
 #endif
     for (; i < count; ++i) Put<kMode>(dst[i], src[i], strength);
 }
 
+// The rows [cy1, cy2) of a sprite whose cropped corner is at (x0, y0), clipped to the columns
+// [cx1, cx2). Everything comes from the sprite's block (see Sprite), so a blit reads the
+// sprite's memory from its start onward and nothing else of it.
+struct SpriteBlit {
+    const uint32_t* block;
+    int height;
+    uint32_t* base;
+    ptrdiff_t pitch;
+    int x0, y0, cx1, cy1, cx2, cy2;
+    uint32_t strength;
+};
+
 template <int kMode>
-void SpriteRows(const Sprite& s, uint32_t* base, ptrdiff_t pitch, int x0, int y0, int cx1, int cy1, int cx2,
-                int cy2, uint32_t strength) {
-    int rowFirst = std::max(0, cy1 - y0), rowLast = std::min(s.height, cy2 - y0);
+void SpriteRowsNarrow(const SpriteBlit& b) {
+    int rowFirst = std::max(0, b.cy1 - b.y0), rowLast = std::min(b.height, b.cy2 - b.y0);
+    const uint32_t* pixels = b.block + 2 * b.height;
     for (int sy = rowFirst; sy < rowLast; ++sy) {
-        int begin = std::max<int>(s.spanBegin[sy], cx1 - x0);
-        int end = std::min<int>(s.spanEnd[sy], cx2 - x0);
+        int spanBegin = static_cast<int>(b.block[2 * sy] & 0xFFFFu), spanEnd = static_cast<int>(b.block[2 * sy] >> 16);
+        int begin = std::max(spanBegin, b.cx1 - b.x0), end = std::min(spanEnd, b.cx2 - b.x0);
         if (begin >= end) continue;
-        const uint32_t* src = s.Span(sy) + (begin - s.spanBegin[sy]);
-        uint32_t* dst = base + (y0 + sy) * pitch + x0;
-        PutRow<kMode>(dst + begin, src, end - begin, strength);
+        uint32_t* dst = b.base + (b.y0 + sy) * b.pitch + b.x0;
+        PutRowNarrow<kMode>(dst + begin, pixels + b.block[2 * sy + 1] + (begin - spanBegin), end - begin, b.strength);
     }
 }
 
-}  // namespace
-
-bool Canvas::Create(int w, int h) {
-    Destroy();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    if (!surface) return false;
-    width = w;
-    height = h;
-    SetClip(0, 0, w, h);
-    SetBlend(kBlendNone, 0);
-    bilinear = false;
-    Clear();
-    return true;
-}
-
-void Canvas::Destroy() {
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
-    width = height = 0;
-}
-
-uint32_t* Canvas::Row(int y) const {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
-}
-
-uint32_t Canvas::PixelAt(int x, int y) const {
-    if (!surface || x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return Row(y)[x] & 0xFFFFFFu;
-}
-
-void Canvas::Clear() {
-    if (!surface) return;
-    for (int y = 0; y < height; ++y) std::fill_n(Row(y), width, 0xFF000000u);
-}
-
-void Canvas::SetClip(int x1, int y1, int x2, int y2) {
-    clipX1 = std::clamp(std::min(x1, x2), 0, width);
-    clipX2 = std::clamp(std::max(x1, x2), 0, width);
-    clipY1 = std::clamp(std::min(y1, y2), 0, height);
-    clipY2 = std::clamp(std::max(y1, y2), 0, height);
-}
-
-void Canvas::SetBlend(int newMode, int parameter) {
-    mode = (newMode == kBlendAlpha || newMode == kBlendAdd) ? newMode : kBlendNone;
-    strength = mode == kBlendNone ? 255 : std::clamp(parameter, 0, 255);
-}
-
-void Canvas::DrawSprite(const Sprite& sprite, int x, int y) {
-    if (!surface || sprite.pixels.empty() || strength == 0) return;
-    int x0 = x + sprite.offsetX, y0 = y + sprite.offsetY;
-    if (x0 >= clipX2 || y0 >= clipY2 || x0 + sprite.width <= clipX1 || y0 + sprite.height <= clipY1) return;
-    uint32_t* base = Row(0);
-    ptrdiff_t pitch = surface->pitch / 4;
-    switch (mode) {
-    case kBlendAdd:
-        SpriteRows<kBlendAdd>(sprite, base, pitch, x0, y0, clipX1, clipY1, clipX2, clipY2, strength);
-        break;
-    case kBlendAlpha:
-        SpriteRows<kBlendAlpha>(sprite, base, pitch, x0, y0, clipX1, clipY1, clipX2, clipY2, strength);
-        break;
-    default:
-        SpriteRows<kBlendNone>(sprite, base, pitch, x0, y0, clipX1, clipY1, clipX2, clipY2, strength);
+#if defined(KIRITOU_WIDE_ROWS)
+template <int kMode>
+__attribute__((target("avx2"))) void SpriteRowsWide(const SpriteBlit& b) {
+    int rowFirst = std::max(0, b.cy1 - b.y0), rowLast = std::min(b.height, b.cy2 - b.y0);
+    const uint32_t* pixels = b.block + 2 * b.height;
+    for (int sy = rowFirst; sy < rowLast; ++sy) {
+        int spanBegin = static_cast<int>(b.block[2 * sy] & 0xFFFFu), spanEnd = static_cast<int>(b.block[2 * sy] >> 16);
+        int begin = std::max(spanBegin, b.cx1 - b.x0), end = std::min(spanEnd, b.cx2 - b.x0);
+        if (begin >= end) continue;
+        uint32_t* dst = b.base + (b.y0 + sy) * b.pitch + b.x0;
+        PutRowWide<kMode>(dst + begin, pixels + b.block[2 * sy + 1] + (begin - spanBegin), end - begin, b.strength);
     }
+}
+#endif
+
+template <int kMode>
+void SpriteRows(const SpriteBlit& b) {
+#if defined(KIRITOU_WIDE_ROWS)
+    if (haveWideRows) return SpriteRowsWide<kMode>(b);
+#endif
+    SpriteRowsNarrow<kMode>(b);
 }
 
 // Pixel centres (x + 0.5, y + 0.5) inside the polygon, each row half-open on the right, so
 // two polygons sharing an edge (the halves of a stretched quadrilateral) neither overlap nor
-// leave a gap.
-template <typename SpanFn>
-void Canvas::ForEachPolygonSpan(const Point* corners, int count, SpanFn&& spanFn) {
-    if (!surface || count < 3) return;
+// leave a gap. Calls spanFn(row number, first x, end x) for the rows [rowLimit1, rowLimit2)
+// and the columns [clipX1, clipX2); each row is worked out on its own, so a band of rows
+// gets exactly the spans the whole polygon would.
+struct PolygonRows {
+    int first = 0, end = 0;
+};
+
+PolygonRows RowsOf(const Point* corners, int count) {
     double top = corners[0].y, bottom = corners[0].y;
     for (int i = 1; i < count; ++i) {
         top = std::min(top, corners[i].y);
         bottom = std::max(bottom, corners[i].y);
     }
-    if (!(bottom > top)) return;
-    int rowFirst = std::max(clipY1, static_cast<int>(std::ceil(top - 0.5)));
-    int rowEnd = std::min(clipY2, static_cast<int>(std::ceil(bottom - 0.5)));
+    if (!(bottom > top)) return {};
+    // Far beyond any screen: keeps the conversions to int defined.
+    top = std::clamp(top, -1e6, 1e6), bottom = std::clamp(bottom, -1e6, 1e6);
+    return {static_cast<int>(std::ceil(top - 0.5)), static_cast<int>(std::ceil(bottom - 0.5))};
+}
+
+template <typename SpanFn>
+void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowLimit2, int clipX1, int clipX2,
+                        SpanFn&& spanFn) {
+    if (count < 3) return;
+    PolygonRows rows = RowsOf(corners, count);
+    int rowFirst = std::max(rowLimit1, rows.first), rowEnd = std::min(rowLimit2, rows.end);
     for (int y = rowFirst; y < rowEnd; ++y) {
         double yc = y + 0.5;
         double left = 1e300, right = -1e300;
@@ -276,13 +253,15 @@ void Canvas::ForEachPolygonSpan(const Point* corners, int count, SpanFn&& spanFn
             right = std::max(right, x);
         }
         if (left > right) continue;
+        left = std::clamp(left, -1e6, 1e6), right = std::clamp(right, -1e6, 1e6);
         int xFirst = std::max(clipX1, static_cast<int>(std::ceil(left - 0.5)));
         int xEnd = std::min(clipX2, static_cast<int>(std::ceil(right - 0.5)));
-        if (xFirst < xEnd) spanFn(Row(y), xFirst, xEnd, y);
+        if (xFirst < xEnd) spanFn(y, xFirst, xEnd);
     }
 }
 
-namespace {
+// Not a blend mode of the game: the sampled pixel is stored as it is, alpha included.
+constexpr int kCopy = 3;
 
 // One row of a mapped picture: positions step in 1/65536 pixels along the row.
 template <int kMode, bool kBilinear>
@@ -300,13 +279,142 @@ void MapSpan(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& pict
             int px = std::clamp(u >> 16, 0, picture.width - 1), py = std::clamp(v >> 16, 0, picture.height - 1);
             src = picture.At(px, py);
         }
-        Put<kMode>(row[x], src | opaque, strength);
+        if (kMode == kCopy) {
+            row[x] = src | opaque;
+        } else {
+            Put<kMode>(row[x], src | opaque, strength);
+        }
     }
 }
+
+#if defined(KIRITOU_WIDE_ROWS)
+__attribute__((target("avx2"))) inline __m256i Channel8(__m256i sum, __m256 inverse) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), inverse));
+}
+
+// Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same three cases,
+// the same integer and single-precision steps), so the pixels do not depend on the processor.
+// Only where all four neighbours of every lane lie inside the picture; `inside` says so.
+__attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& picture, __m256i fu, __m256i fv,
+                                                               bool& inside) {
+    const __m256i x0 = _mm256_srai_epi32(fu, 16), y0 = _mm256_srai_epi32(fv, 16);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    __m256i in = _mm256_and_si256(_mm256_cmpgt_epi32(x0, minusOne), _mm256_cmpgt_epi32(y0, minusOne));
+    in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.width - 1), x0));
+    in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.height - 1), y0));
+    inside = _mm256_movemask_epi8(in) == -1;
+    if (!inside) return _mm256_setzero_si256();
+    const int* base = reinterpret_cast<const int*>(picture.pixels.data());
+    const __m256i width = _mm256_set1_epi32(picture.width);
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, width), x0);
+    const __m256i one = _mm256_set1_epi32(1);
+    __m256i p[4];
+    p[0] = _mm256_i32gather_epi32(base, index, 4);
+    p[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(index, one), 4);
+    p[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(index, width), 4);
+    p[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_add_epi32(index, width), one), 4);
+    const __m256i byte = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    __m256i a[4];
+    for (int i = 0; i < 4; ++i) a[i] = _mm256_srli_epi32(p[i], 24);
+    // Four equal neighbours: the pixel itself, or nothing where it is transparent.
+    __m256i equal = _mm256_and_si256(_mm256_cmpeq_epi32(p[1], p[0]),
+                                     _mm256_and_si256(_mm256_cmpeq_epi32(p[2], p[0]), _mm256_cmpeq_epi32(p[3], p[0])));
+    __m256i alphaZero = _mm256_cmpeq_epi32(a[0], zero);
+    __m256i same = _mm256_andnot_si256(alphaZero, p[0]);
+    // Weights summing to 256.
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fu, 8), byte), wy = _mm256_and_si256(_mm256_srli_epi32(fv, 8), byte);
+    const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi32(wx, wy), 8);
+    __m256i w[4];
+    w[0] = _mm256_sub_epi32(_mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), wy), w11), zero);
+    w[1] = _mm256_sub_epi32(wx, w11);
+    w[2] = _mm256_sub_epi32(wy, w11);
+    w[3] = w11;
+    // One alpha for all four: the plain weighted mean.
+    __m256i oneAlpha = _mm256_and_si256(_mm256_cmpeq_epi32(a[1], a[0]),
+                                        _mm256_and_si256(_mm256_cmpeq_epi32(a[2], a[0]), _mm256_cmpeq_epi32(a[3], a[0])));
+    const __m256i rbMask = _mm256_set1_epi32(0xFF00FF), gMask = _mm256_set1_epi32(0x00FF00);
+    __m256i rb = zero, g = zero;
+    for (int i = 0; i < 4; ++i) {
+        rb = _mm256_add_epi32(rb, _mm256_mullo_epi32(_mm256_and_si256(p[i], rbMask), w[i]));
+        g = _mm256_add_epi32(g, _mm256_mullo_epi32(_mm256_and_si256(p[i], gMask), w[i]));
+    }
+    __m256i mean = _mm256_or_si256(_mm256_slli_epi32(a[0], 24),
+                                   _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), rbMask),
+                                                   _mm256_and_si256(_mm256_srli_epi32(g, 8), gMask)));
+    mean = _mm256_andnot_si256(alphaZero, mean);
+    // Weighted by alpha too.
+    __m256i total = zero, sumR = zero, sumG = zero, sumB = zero;
+    for (int i = 0; i < 4; ++i) {
+        __m256i wa = _mm256_mullo_epi32(w[i], a[i]);
+        total = _mm256_add_epi32(total, wa);
+        sumR = _mm256_add_epi32(sumR, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p[i], 16), byte), wa));
+        sumG = _mm256_add_epi32(sumG, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p[i], 8), byte), wa));
+        sumB = _mm256_add_epi32(sumB, _mm256_mullo_epi32(_mm256_and_si256(p[i], byte), wa));
+    }
+    __m256i outA = _mm256_min_epi32(_mm256_srli_epi32(_mm256_add_epi32(total, _mm256_set1_epi32(128)), 8), byte);
+    __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
+    __m256i mixed = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(outA, 24), _mm256_slli_epi32(Channel8(sumR, inverse), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(Channel8(sumG, inverse), 8), Channel8(sumB, inverse)));
+    mixed = _mm256_andnot_si256(_mm256_cmpeq_epi32(total, zero), mixed);
+    __m256i out = _mm256_blendv_epi8(mixed, mean, oneAlpha);
+    return _mm256_blendv_epi8(out, same, equal);
+}
+
+template <int kMode>
+__attribute__((target("avx2"))) void MapSpanWide(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture,
+                                                 const Affine& m, uint32_t opaque, uint32_t strength) {
+    double X = xFirst + 0.5;
+    int32_t u = ToFixed(m.a * X + m.b * yc + m.c - 0.5), v = ToFixed(m.d * X + m.e * yc + m.f - 0.5);
+    const int32_t du = ToFixed(m.a), dv = ToFixed(m.d);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)), stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+    const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
+    alignas(32) uint32_t samples[8];
+    int x = xFirst;
+    for (; x + 8 <= xEnd; x += 8) {
+        bool inside = false;
+        __m256i s = SampleBilinear8(picture, _mm256_add_epi32(_mm256_set1_epi32(u), stepU),
+                                    _mm256_add_epi32(_mm256_set1_epi32(v), stepV), inside);
+        if (inside) {
+            s = _mm256_or_si256(s, opaqueBits);
+            if (kMode == kCopy) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), s);
+            } else {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(samples), s);
+                Put8<kMode>(row + x, samples, strength);
+            }
+        } else {
+            for (int k = 0; k < 8; ++k) {
+                uint32_t src = SampleBilinearFixed(picture, static_cast<int32_t>(static_cast<uint32_t>(u) + static_cast<uint32_t>(k * du)),
+                                                   static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(k * dv))) | opaque;
+                if (kMode == kCopy) {
+                    row[x + k] = src;
+                } else {
+                    Put<kMode>(row[x + k], src, strength);
+                }
+            }
+        }
+        u = static_cast<int32_t>(static_cast<uint32_t>(u) + 8u * static_cast<uint32_t>(du));
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) + 8u * static_cast<uint32_t>(dv));
+    }
+    for (; x < xEnd; ++x, u += du, v += dv) {
+        uint32_t src = SampleBilinearFixed(picture, u, v) | opaque;
+        if (kMode == kCopy) {
+            row[x] = src;
+        } else {
+            Put<kMode>(row[x], src, strength);
+        }
+    }
+}
+#endif
 
 template <int kMode>
 void MapSpanIn(bool bilinear, uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture,
                const Affine& m, uint32_t opaque, uint32_t strength) {
+#if defined(KIRITOU_WIDE_ROWS)
+    if (bilinear && haveWideRows) return MapSpanWide<kMode>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
+#endif
     if (bilinear) {
         MapSpan<kMode, true>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
     } else {
@@ -314,40 +422,179 @@ void MapSpanIn(bool bilinear, uint32_t* row, int xFirst, int xEnd, double yc, co
     }
 }
 
+// Rows of work a command adds to each row it reaches, to cut the screen into bands of equal
+// work: a blitted pixel counts 1, a sampled one 4, a filled one 1, a cleared one a quarter.
+constexpr int64_t kRowOverhead = 12;
+constexpr int64_t kSampledPixel = 4;
+// Below this much work a frame is drawn by the game's thread alone: waking a helper would
+// cost more than it saves.
+constexpr int64_t kWorkForHelpers = 100000;
+
 }  // namespace
 
-void Canvas::MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& m,
-                        bool transparent) {
-    if (picture.width <= 0 || picture.height <= 0 || strength == 0) return;
+bool Canvas::Create(int w, int h) {
+    Destroy();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return false;
+    width = w;
+    height = h;
+    commands.reserve(kMaxCommands);
+    shapes.reserve(kMaxShapes);
+    shownCommands.reserve(kMaxRemembered);
+    shownShapes.reserve(kMaxRemembered);
+    rowWork.assign(static_cast<size_t>(h) + 1, 0);
+    for (std::vector<uint32_t>& list : bandCommands) list.reserve(kMaxCommands);
+    SetClip(0, 0, w, h);
+    SetBlend(kBlendNone, 0);
+    bilinear = false;
+    if (!serial) workers.Start();
+    Clear();
+    Finish();
+    return true;
+}
+
+void Canvas::Destroy() {
+    workers.Stop();
+    commands.clear();
+    shapes.clear();
+    shownValid = false;
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    width = height = 0;
+}
+
+void Canvas::SetSerial(bool on) {
+    Finish();
+    serial = on;
+    shownValid = false;
+    if (serial) {
+        workers.Stop();
+    } else if (surface) {
+        workers.Start();
+    }
+}
+
+bool Canvas::UseWideRows(bool on) {
+#if defined(KIRITOU_WIDE_ROWS)
+    Finish();
+    bool before = haveWideRows;
+    __builtin_cpu_init();
+    haveWideRows = on && __builtin_cpu_supports("avx2") != 0;
+    return before;
+#else
+    (void)on;
+    return false;
+#endif
+}
+
+void Canvas::UseHelpers(int count) {
+    Finish();
+    workers.Start(count);
+}
+
+uint32_t* Canvas::Row(int y) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+}
+
+SDL_Surface* Canvas::Surface() {
+    Finish();
+    return surface;
+}
+
+uint32_t Canvas::PixelAt(int x, int y) {
+    Finish();
+    if (!surface || x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return Row(y)[x] & 0xFFFFFFu;
+}
+
+bool Canvas::PolygonSpan(const Point* corners, int count, int y, int width, int& first, int& end) {
+    bool found = false;
+    ForEachPolygonSpan(corners, count, y, y + 1, 0, width, [&](int, int xFirst, int xEnd) {
+        first = xFirst, end = xEnd, found = true;
+    });
+    return found;
+}
+
+void Canvas::SampleInto(const Point* corners, int count, const Picture& picture, const Affine& m, bool transparent,
+                        bool bilinear, uint32_t* row, int width, int y) {
+    if (picture.width <= 0 || picture.height <= 0) return;
     uint32_t opaque = transparent ? 0u : 0xFF000000u;
-    uint32_t k = static_cast<uint32_t>(strength);
-    ForEachPolygonSpan(corners, count, [&](uint32_t* row, int xFirst, int xEnd, int y) {
-        double yc = y + 0.5;
-        if (mode == kBlendAdd) {
-            MapSpanIn<kBlendAdd>(bilinear, row, xFirst, xEnd, yc, picture, m, opaque, k);
-        } else if (mode == kBlendAlpha) {
-            MapSpanIn<kBlendAlpha>(bilinear, row, xFirst, xEnd, yc, picture, m, opaque, k);
-        } else {
-            MapSpanIn<kBlendNone>(bilinear, row, xFirst, xEnd, yc, picture, m, opaque, k);
-        }
+    ForEachPolygonSpan(corners, count, y, y + 1, 0, width, [&](int rowY, int xFirst, int xEnd) {
+        MapSpanIn<kCopy>(bilinear, row, xFirst, xEnd, rowY + 0.5, picture, m, opaque, 255);
     });
 }
 
+void Canvas::SetClip(int x1, int y1, int x2, int y2) {
+    clipX1 = std::clamp(std::min(x1, x2), 0, width);
+    clipX2 = std::clamp(std::max(x1, x2), 0, width);
+    clipY1 = std::clamp(std::min(y1, y2), 0, height);
+    clipY2 = std::clamp(std::max(y1, y2), 0, height);
+}
+
+void Canvas::SetBlend(int newMode, int parameter) {
+    mode = (newMode == kBlendAlpha || newMode == kBlendAdd) ? newMode : kBlendNone;
+    strength = mode == kBlendNone ? 255 : std::clamp(parameter, 0, 255);
+}
+
+// --- queueing -----------------------------------------------------------------------------
+
+Canvas::Command& Canvas::Queue(Kind kind, int rowFirst, int rowEnd) {
+    if (commands.size() == kMaxCommands) Finish();
+    Command& c = commands.emplace_back();
+    c.kind = kind;
+    c.mode = static_cast<uint8_t>(mode);
+    c.strength = static_cast<uint8_t>(strength);
+    c.flag = bilinear;
+    c.clipX1 = static_cast<int16_t>(clipX1), c.clipY1 = static_cast<int16_t>(clipY1);
+    c.clipX2 = static_cast<int16_t>(clipX2), c.clipY2 = static_cast<int16_t>(clipY2);
+    c.rowFirst = static_cast<int16_t>(rowFirst), c.rowEnd = static_cast<int16_t>(rowEnd);
+    return c;
+}
+
+int Canvas::Shape(const Point* corners, int count) {
+    if (shapes.size() == kMaxShapes) Finish();
+    struct Shape& shape = shapes.emplace_back();
+    shape.count = std::min(count, 4);
+    for (int i = 0; i < shape.count; ++i) shape.corners[i] = corners[i];
+    return static_cast<int>(shapes.size()) - 1;
+}
+
+void Canvas::Clear() {
+    if (!surface) return;
+    Queue(Kind::Clear, 0, height);
+}
+
+void Canvas::DrawSprite(const Sprite& sprite, int x, int y) {
+    if (!surface || sprite.Empty() || strength == 0) return;
+    int x0 = x + sprite.offsetX, y0 = y + sprite.offsetY;
+    if (x0 >= clipX2 || y0 >= clipY2 || x0 + sprite.width <= clipX1 || y0 + sprite.height <= clipY1) return;
+    Command& c = Queue(Kind::Sprite, std::max(clipY1, y0), std::min(clipY2, y0 + sprite.height));
+    c.x = x0, c.y = y0, c.x2 = sprite.width, c.y2 = sprite.height;
+    c.block = sprite.block;
+}
+
+void Canvas::MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& m, bool transparent) {
+    if (!surface || picture.width <= 0 || picture.height <= 0 || strength == 0 || count < 3) return;
+    PolygonRows rows = RowsOf(corners, count);
+    int rowFirst = std::max(clipY1, rows.first), rowEnd = std::min(clipY2, rows.end);
+    if (rowFirst >= rowEnd) return;
+    int shape = Shape(corners, count);
+    shapes[shape].transparent = transparent;
+    shapes[shape].picture = &picture;
+    shapes[shape].toPicture = m;
+    Command& c = Queue(Kind::Polygon, rowFirst, rowEnd);
+    c.value = static_cast<uint32_t>(shape);
+}
+
 void Canvas::FillPolygon(const Point* corners, int count, uint32_t rgb) {
-    if (strength == 0) return;
-    uint32_t src = 0xFF000000u | (rgb & 0xFFFFFFu);
-    uint32_t k = static_cast<uint32_t>(strength);
-    ForEachPolygonSpan(corners, count, [&](uint32_t* row, int xFirst, int xEnd, int) {
-        for (int x = xFirst; x < xEnd; ++x) {
-            if (mode == kBlendAdd) {
-                Put<kBlendAdd>(row[x], src, k);
-            } else if (mode == kBlendAlpha) {
-                Put<kBlendAlpha>(row[x], src, k);
-            } else {
-                row[x] = src;
-            }
-        }
-    });
+    if (!surface || strength == 0 || count < 3) return;
+    PolygonRows rows = RowsOf(corners, count);
+    int rowFirst = std::max(clipY1, rows.first), rowEnd = std::min(clipY2, rows.end);
+    if (rowFirst >= rowEnd) return;
+    int shape = Shape(corners, count);
+    Command& c = Queue(Kind::Fill, rowFirst, rowEnd);
+    c.value = static_cast<uint32_t>(shape);
+    c.x = static_cast<int32_t>(rgb & 0xFFFFFFu);
 }
 
 void Canvas::FillRect(int x1, int y1, int x2, int y2, uint32_t rgb) {
@@ -357,29 +604,197 @@ void Canvas::FillRect(int x1, int y1, int x2, int y2, uint32_t rgb) {
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, uint32_t rgb) {
-    if (!surface || strength == 0) return;
-    uint32_t src = 0xFF000000u | (rgb & 0xFFFFFFu);
-    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    int x = x1, y = y1;
-    while (x != x2 || y != y2) {
-        if (x >= clipX1 && x < clipX2 && y >= clipY1 && y < clipY2) {
-            uint32_t& dst = Row(y)[x];
-            if (mode == kBlendAdd) {
-                Put<kBlendAdd>(dst, src, strength);
+    if (!surface || strength == 0 || (x1 == x2 && y1 == y2)) return;
+    int rowFirst = std::max(clipY1, std::min(y1, y2)), rowEnd = std::min(clipY2, std::max(y1, y2) + 1);
+    if (rowFirst >= rowEnd) return;
+    Command& c = Queue(Kind::Line, rowFirst, rowEnd);
+    c.x = x1, c.y = y1, c.x2 = x2, c.y2 = y2;
+    c.value = rgb & 0xFFFFFFu;
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+void Canvas::Execute(const Command& c, int bandY1, int bandY2) {
+    const int cy1 = std::max<int>(c.clipY1, bandY1), cy2 = std::min<int>(c.clipY2, bandY2);
+    const uint32_t k = c.strength;
+    switch (c.kind) {
+    case Kind::Clear:
+        for (int y = bandY1; y < bandY2; ++y) std::fill_n(Row(y), width, 0xFF000000u);
+        break;
+    case Kind::Sprite: {
+        SpriteBlit b{c.block, c.y2, Row(0), surface->pitch / 4, c.x, c.y, c.clipX1, cy1, c.clipX2, cy2, k};
+        if (c.mode == kBlendAdd) {
+            SpriteRows<kBlendAdd>(b);
+        } else if (c.mode == kBlendAlpha) {
+            SpriteRows<kBlendAlpha>(b);
+        } else {
+            SpriteRows<kBlendNone>(b);
+        }
+        break;
+    }
+    case Kind::Polygon: {
+        const struct Shape& shape = shapes[c.value];
+        const Picture& picture = *shape.picture;
+        uint32_t opaque = shape.transparent ? 0u : 0xFF000000u;
+        ForEachPolygonSpan(shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xFirst, int xEnd) {
+            double yc = y + 0.5;
+            uint32_t* row = Row(y);
+            if (c.mode == kBlendAdd) {
+                MapSpanIn<kBlendAdd>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+            } else if (c.mode == kBlendAlpha) {
+                MapSpanIn<kBlendAlpha>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
             } else {
-                Put<kBlendAlpha>(dst, src, strength);
+                MapSpanIn<kBlendNone>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+            }
+        });
+        break;
+    }
+    case Kind::Fill: {
+        const struct Shape& shape = shapes[c.value];
+        uint32_t src = 0xFF000000u | static_cast<uint32_t>(c.x);
+        ForEachPolygonSpan(shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xFirst, int xEnd) {
+            uint32_t* row = Row(y);
+            for (int x = xFirst; x < xEnd; ++x) {
+                if (c.mode == kBlendAdd) {
+                    Put<kBlendAdd>(row[x], src, k);
+                } else if (c.mode == kBlendAlpha) {
+                    Put<kBlendAlpha>(row[x], src, k);
+                } else {
+                    row[x] = src;
+                }
+            }
+        });
+        break;
+    }
+    case Kind::Line: {
+        uint32_t src = 0xFF000000u | c.value;
+        int dx = std::abs(c.x2 - c.x), dy = -std::abs(c.y2 - c.y);
+        int stepX = c.x < c.x2 ? 1 : -1, stepY = c.y < c.y2 ? 1 : -1;
+        int error = dx + dy;
+        int x = c.x, y = c.y;
+        while (x != c.x2 || y != c.y2) {
+            if (x >= c.clipX1 && x < c.clipX2 && y >= cy1 && y < cy2) {
+                uint32_t& dst = Row(y)[x];
+                if (c.mode == kBlendAdd) {
+                    Put<kBlendAdd>(dst, src, k);
+                } else {
+                    Put<kBlendAlpha>(dst, src, k);
+                }
+            }
+            int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x += stepX;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y += stepY;
             }
         }
-        int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
+        break;
     }
+    }
+}
+
+void Canvas::ExecuteBand(int band) {
+    const int y1 = bandEdges[band], y2 = bandEdges[band + 1];
+    if (bandCount == 1) {
+        for (const Command& c : commands) Execute(c, y1, y2);
+        return;
+    }
+    const std::vector<uint32_t>& list = bandCommands[band];
+    for (size_t n = 0; n < list.size(); ++n) {
+        // The blits jump around memory: ask for the sprite a few ahead early.
+        if (n + 4 < list.size()) __builtin_prefetch(commands[list[n + 4]].block);
+        Execute(commands[list[n]], y1, y2);
+    }
+}
+
+void Canvas::BandJob(int band, void* self) { static_cast<Canvas*>(self)->ExecuteBand(band); }
+
+// Bands of about equal work, so that the threads finish together.
+void Canvas::SplitIntoBands() {
+    bandCount = 1;
+    bandEdges[0] = 0, bandEdges[1] = height;
+    if (serial || workers.Helpers() == 0) return;
+    std::fill(rowWork.begin(), rowWork.end(), 0);
+    int64_t total = 0;
+    for (const Command& c : commands) {
+        int64_t perRow = kRowOverhead;
+        int clipWidth = c.clipX2 - c.clipX1;
+        switch (c.kind) {
+        case Kind::Clear: perRow = width / 4; break;
+        case Kind::Sprite: perRow += std::min(c.x2, clipWidth); break;
+        case Kind::Polygon:
+        case Kind::Fill: {
+            const struct Shape& shape = shapes[c.value];
+            double left = shape.corners[0].x, right = left;
+            for (int i = 1; i < shape.count; ++i) {
+                left = std::min(left, shape.corners[i].x);
+                right = std::max(right, shape.corners[i].x);
+            }
+            int64_t span = static_cast<int64_t>(std::clamp(std::min<double>(right, c.clipX2) - std::max<double>(left, c.clipX1), 0.0, 1e6));
+            perRow += c.kind == Kind::Polygon ? span * kSampledPixel / 2 : span;  // about half the box is the shape
+            break;
+        }
+        case Kind::Line: break;
+        }
+        rowWork[c.rowFirst] += perRow;
+        rowWork[c.rowEnd] -= perRow;
+        total += perRow * (c.rowEnd - c.rowFirst);
+    }
+    if (total < kWorkForHelpers) return;
+    bandCount = kBands;
+    int64_t running = 0, done = 0;
+    int band = 1;
+    for (int y = 0; y < height && band < kBands; ++y) {
+        running += rowWork[y];
+        done += running;
+        while (band < kBands && done * kBands >= total * band) bandEdges[band++] = y + 1;
+    }
+    while (band < kBands) bandEdges[band++] = height;
+    bandEdges[kBands] = height;
+    // Each band walks only the commands that reach it.
+    for (std::vector<uint32_t>& list : bandCommands) list.clear();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
+        int b = 0;
+        while (bandEdges[b + 1] <= c.rowFirst) ++b;
+        for (; b < kBands && bandEdges[b] < c.rowEnd; ++b)
+            if (bandEdges[b] < bandEdges[b + 1]) bandCommands[b].push_back(static_cast<uint32_t>(i));
+    }
+}
+
+bool Canvas::SameAsShown() const {
+    return shownValid && commands.size() == shownCommands.size() && shapes.size() == shownShapes.size() &&
+           std::equal(commands.begin(), commands.end(), shownCommands.begin()) &&
+           std::equal(shapes.begin(), shapes.end(), shownShapes.begin());
+}
+
+void Canvas::Remember() {
+    bool fromClearing = commands.front().kind == Kind::Clear;
+    shownValid = fromClearing && commands.size() <= kMaxRemembered && shapes.size() <= kMaxRemembered;
+    if (!shownValid) return;
+    shownCommands.assign(commands.begin(), commands.end());
+    shownShapes.assign(shapes.begin(), shapes.end());
+}
+
+void Canvas::Forget() {
+    Finish();
+    shownValid = false;
+}
+
+void Canvas::Finish() {
+    if (commands.empty()) return;
+    if (!serial && commands.front().kind == Kind::Clear && SameAsShown()) {
+        commands.clear();
+        shapes.clear();
+        return;
+    }
+    SplitIntoBands();
+    workers.Run(bandCount, BandJob, this);
+    Remember();
+    commands.clear();
+    shapes.clear();
+    ++version;
 }

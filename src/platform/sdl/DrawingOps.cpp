@@ -9,24 +9,6 @@ namespace {
 
 int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-// An affine map taking the screen triangle p[0..2] to the picture points t[0..2]; false
-// when the triangle has no area.
-bool TriangleMap(const Point* p, const Point* t, Affine& out) {
-    double p1x = p[1].x - p[0].x, p1y = p[1].y - p[0].y, p2x = p[2].x - p[0].x, p2y = p[2].y - p[0].y;
-    double det = p1x * p2y - p2x * p1y;
-    if (std::fabs(det) < 1e-9) return false;
-    double t1u = t[1].x - t[0].x, t1v = t[1].y - t[0].y, t2u = t[2].x - t[0].x, t2v = t[2].y - t[0].y;
-    // (u, v) = T P^-1 (X - p0) + t0, with P = [p1 - p0, p2 - p0] and T likewise.
-    double i00 = p2y / det, i01 = -p2x / det, i10 = -p1y / det, i11 = p1x / det;
-    out.a = t1u * i00 + t2u * i10;
-    out.b = t1u * i01 + t2u * i11;
-    out.d = t1v * i00 + t2v * i10;
-    out.e = t1v * i01 + t2v * i11;
-    out.c = t[0].x - out.a * p[0].x - out.b * p[0].y;
-    out.f = t[0].y - out.d * p[0].x - out.e * p[0].y;
-    return true;
-}
-
 // Big pictures, unusual scales: sampled straight onto the screen.
 void DrawTurnedDirect(Canvas& canvas, const Picture& picture, double cx, double cy, double scale, double angle,
                       bool transparent, bool flipX, bool flipY) {
@@ -47,7 +29,8 @@ void DrawTurnedDirect(Canvas& canvas, const Picture& picture, double cx, double 
 
 void DrawText(int x, int y, const char* sjisText, Colour colour, int32_t font, Colour edge) {
     SdlBackend& s = Sdl();
-    s.text.Draw(s.canvas, x, y, sjisText, colour, font, edge);
+    const Sprite* drawn = s.text.Draw(s.canvas, x, y, sjisText, colour, font, edge);
+    if (s.tap && drawn) s.tap->Text(x, y, *drawn);
 }
 
 }  // namespace
@@ -64,15 +47,27 @@ int LoadImageCells(const char* path, int total, int columns, int rows, int cellW
     return Sdl().images.LoadCells(path, total, columns, rows, cellWidth, cellHeight, handlesOut) ? 0 : -1;
 }
 
-void DrawImageAt(int x, int y, int32_t image, int transparent) {
+namespace {
+void BlitAt(int x, int y, int32_t image, int transparent) {
     SdlBackend& s = Sdl();
     if (ImageStore::Entry* e = s.images.Find(image)) s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), x, y);
 }
+}  // namespace
 
-void DrawImageAtF(float x, float y, int32_t image, int transparent) { DrawImageAt(Round(x), Round(y), image, transparent); }
+void DrawImageAt(int x, int y, int32_t image, int transparent) {
+    if (DrawTap* tap = Sdl().tap)
+        tap->Picture(image, static_cast<float>(x), static_cast<float>(y), 1.0, 0.0, false, transparent != 0, false, false);
+    BlitAt(x, y, image, transparent);
+}
+
+void DrawImageAtF(float x, float y, int32_t image, int transparent) {
+    if (DrawTap* tap = Sdl().tap) tap->Picture(image, x, y, 1.0, 0.0, false, transparent != 0, false, false);
+    BlitAt(Round(x), Round(y), image, transparent);
+}
 
 void DrawImageMirroredF(float x, float y, int32_t image, int transparent) {
     SdlBackend& s = Sdl();
+    if (s.tap) s.tap->Picture(image, x, y, 1.0, 0.0, false, transparent != 0, true, false);
     if (ImageStore::Entry* e = s.images.Find(image))
         s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, true), Round(x), Round(y));
 }
@@ -80,6 +75,7 @@ void DrawImageMirroredF(float x, float y, int32_t image, int transparent) {
 void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image, int transparent, int flipX,
                        int flipY) {
     SdlBackend& s = Sdl();
+    if (s.tap) s.tap->Picture(image, cx, cy, scale, angle, true, transparent != 0, flipX != 0, flipY != 0);
     ImageStore::Entry* e = s.images.Find(image);
     if (!e || !(scale > 0.0) || !std::isfinite(angle)) return;
     const Picture& picture = e->picture;
@@ -88,6 +84,10 @@ void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t i
         s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), Round(cx - picture.width / 2.0),
                             Round(cy - picture.height / 2.0));
     } else if (RotationCache::Cacheable(picture, scale)) {
+        if (s.rotations.OverBudget()) {
+            s.canvas.Forget();
+            s.rotations.Clear();
+        }
         RotationCache::Request r;
         r.handle = image, r.picture = &picture, r.scale = scale, r.angle = angle;
         r.transparent = transparent != 0, r.flipX = flipX != 0, r.flipY = flipY != 0;
@@ -99,24 +99,31 @@ void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t i
     }
 }
 
-// Two triangles, top-left/top-right/bottom-right and top-left/bottom-right/bottom-left, each
-// mapped linearly, like the game's original kit drew them.
 void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int32_t image,
                     int transparent) {
     SdlBackend& s = Sdl();
     ImageStore::Entry* e = s.images.Find(image);
     if (!e) return;
-    double w = e->picture.width, h = e->picture.height;
-    const Point screen[2][3] = {{{x1, y1}, {x2, y2}, {x3, y3}}, {{x1, y1}, {x3, y3}, {x4, y4}}};
-    const Point picture[2][3] = {{{0, 0}, {w, 0}, {w, h}}, {{0, 0}, {w, h}, {0, h}}};
-    for (int i = 0; i < 2; ++i) {
-        Affine m;
-        if (TriangleMap(screen[i], picture[i], m)) s.canvas.MapPolygon(screen[i], 3, e->picture, m, transparent != 0);
+    const Point corners[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
+    if (s.tap) s.tap->Quad(image, corners, transparent != 0);
+    if (!s.plainDrawing) {
+        PreparedQuads::Placed p = s.quads.Get(s.canvas, image, e->picture, corners, transparent != 0, s.canvas.Bilinear());
+        if (p.sprite) {
+            s.canvas.DrawSprite(*p.sprite, p.x, p.y);
+            return;
+        }
     }
+    Point screen[2][3];
+    Affine maps[2];
+    bool valid[2];
+    PreparedQuads::Triangles(corners, e->picture, screen, maps, valid);
+    for (int i = 0; i < 2; ++i)
+        if (valid[i]) s.canvas.MapPolygon(screen[i], 3, e->picture, maps[i], transparent != 0);
 }
 
 // --- shapes -----------------------------------------------------------------------------
 void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled) {
+    if (DrawTap* tap = Sdl().tap) tap->Rect(x1, y1, x2, y2, colour, filled != 0);
     Canvas& c = Sdl().canvas;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -131,6 +138,7 @@ void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled) {
 }
 
 void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thickness) {
+    if (DrawTap* tap = Sdl().tap) tap->Line(x1, y1, x2, y2, colour, thickness);
     Canvas& c = Sdl().canvas;
     if (thickness <= 1) {
         c.Line(x1, y1, x2, y2, colour);
@@ -145,9 +153,18 @@ void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thicknes
     c.FillPolygon(band, 4, colour);
 }
 
-void SetBlendMode(int mode, int parameter) { Sdl().canvas.SetBlend(mode, parameter); }
-void SetBilinear(int on) { Sdl().canvas.SetBilinear(on != 0); }
-void SetClipArea(int x1, int y1, int x2, int y2) { Sdl().canvas.SetClip(x1, y1, x2, y2); }
+void SetBlendMode(int mode, int parameter) {
+    if (DrawTap* tap = Sdl().tap) tap->Blend(mode, parameter);
+    Sdl().canvas.SetBlend(mode, parameter);
+}
+void SetBilinear(int on) {
+    if (DrawTap* tap = Sdl().tap) tap->Bilinear(on != 0);
+    Sdl().canvas.SetBilinear(on != 0);
+}
+void SetClipArea(int x1, int y1, int x2, int y2) {
+    if (DrawTap* tap = Sdl().tap) tap->Clip(x1, y1, x2, y2);
+    Sdl().canvas.SetClip(x1, y1, x2, y2);
+}
 
 // --- text -------------------------------------------------------------------------------
 int32_t CreateTextFont(const char* sjisFace, int size, int thickness, int fontType, int, int edgeSize, int, int) {

@@ -46,6 +46,17 @@ Picture Mirror(const Picture& picture) {
 }  // namespace
 
 bool PictureFromSurface(SDL_Surface* surface, Picture& out) {
+    // Straight into the picture where SDL can; pictures with a palette go the long way.
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_MUSTLOCK(surface) && !SDL_HasColorKey(surface)) {
+        out.width = surface->w;
+        out.height = surface->h;
+        out.pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+        if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), surface->w * 4) == 0) {
+            out.ScanAlpha();
+            return true;
+        }
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
     out.width = argb->w;
@@ -61,13 +72,21 @@ bool PictureFromSurface(SDL_Surface* surface, Picture& out) {
 }
 
 int32_t ImageStore::Add(Picture&& picture) {
-    auto entry = std::make_unique<Entry>();
+    auto entry = std::make_shared<Entry>();
     entry->picture = std::move(picture);
     entries.push_back(std::move(entry));
     return kFirstHandle + static_cast<int32_t>(entries.size()) - 1;
 }
 
 int32_t ImageStore::Load(const char* path) {
+    // The game loads several pictures more than once (each menu its own background, each
+    // season picture for the boss and its familiar): each load gets its own handle to the
+    // one picture, decoded once.
+    auto loaded = byPath.find(path);
+    if (loaded != byPath.end()) {
+        entries.push_back(entries[loaded->second - kFirstHandle]);
+        return kFirstHandle + static_cast<int32_t>(entries.size()) - 1;
+    }
     SDL_Surface* surface = LoadSurface(path);
     if (!surface) return -1;
     Picture picture;
@@ -77,7 +96,9 @@ int32_t ImageStore::Load(const char* path) {
         std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, SDL_GetError());
         return -1;
     }
-    return Add(std::move(picture));
+    int32_t handle = Add(std::move(picture));
+    byPath.emplace(path, handle);
+    return handle;
 }
 
 bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, int cellWidth, int cellHeight,
@@ -124,4 +145,7 @@ const Sprite& ImageStore::Blit(Entry& entry, bool transparent, bool mirrored) {
     return *slot;
 }
 
-void ImageStore::Clear() { entries.clear(); }
+void ImageStore::Clear() {
+    entries.clear();
+    byPath.clear();
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Picture.h"
@@ -28,7 +29,8 @@ public:
 
 private:
     int32_t Add(Picture&& picture);
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::shared_ptr<Entry>> entries;  // a picture loaded twice has two handles to one entry
+    std::unordered_map<std::string, int32_t> byPath;  // the first handle of each picture file
 };
 
 // Copies an SDL surface of any format into a picture; false when it cannot be converted.

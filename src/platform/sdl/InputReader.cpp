@@ -105,11 +105,17 @@ void InputReader::OpenFirstController() {
 }
 
 void InputReader::HandleEvent(const SDL_Event& event) {
-    // A key pressed and released between two frames still counts as down for one frame, so a
-    // quick tap on a slow frame is not lost.
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-        int code = KeyCodeOf(event.key.keysym.scancode);
-        if (code > 0) tapped[code] = 1;
+        SDL_Scancode key = event.key.keysym.scancode;
+        bool withAlt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDL_SCANCODE_PAUSE || key == SDL_SCANCODE_P) ++windowKeys.pause;
+        if (key == SDL_SCANCODE_F11 || (key == SDL_SCANCODE_RETURN && withAlt)) ++windowKeys.fullScreen;
+        if (key == SDL_SCANCODE_F12) ++windowKeys.screenshot;
+        if (key == SDL_SCANCODE_RETURN && withAlt) enterForWindow = true;
+        // A key pressed and released between two frames still counts as down for one frame, so
+        // a quick tap on a slow frame is not lost.
+        int code = KeyCodeOf(key);
+        if (code > 0 && !(key == SDL_SCANCODE_RETURN && enterForWindow)) tapped[code] = 1;
     }
     if (!enabled) return;
     if (event.type == SDL_CONTROLLERDEVICEADDED && !controller) {
@@ -130,6 +136,20 @@ void InputReader::Keys(char* keys256) {
     if (!state) return;
     for (const KeyPair& k : kKeys)
         if (k.scancode < count && state[k.scancode]) keys256[k.keyCode] = 1;
+    if (enterForWindow) {
+        int enter = KeyCodeOf(SDL_SCANCODE_RETURN);
+        if (keys256[enter]) {
+            keys256[enter] = 0;
+        } else {
+            enterForWindow = false;
+        }
+    }
+}
+
+platform_hooks::WindowKeys InputReader::TakeWindowKeys() {
+    platform_hooks::WindowKeys keys = windowKeys;
+    windowKeys = platform_hooks::WindowKeys{};
+    return keys;
 }
 
 int InputReader::PadBits() const {

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+#include "platform.h"
+
 union SDL_Event;
 struct _SDL_GameController;
 
@@ -29,6 +31,8 @@ public:
     void HandleEvent(const SDL_Event& event);  // controllers plugged in or out
 
     void Keys(char* keys256);  // keys down now or tapped since the last call
+    // Presses of Pause or P, F11 or Alt+Enter, and F12 since the last call.
+    platform_hooks::WindowKeys TakeWindowKeys();
     int PadBits() const;
     bool HasController() const { return controller != nullptr; }
 
@@ -41,4 +45,7 @@ private:
     int32_t controllerId = -1;
     bool enabled = false;
     char tapped[256] = {};
+    platform_hooks::WindowKeys windowKeys;
+    // Enter pressed with Alt toggles full screen: the game does not see it until it is let go.
+    bool enterForWindow = false;
 };

@@ -21,66 +21,56 @@ void Picture::ScanAlpha() {
     }
 }
 
-Sprite StartSprite(int fullWidth, int fullHeight) {
-    Sprite sprite;
-    sprite.fullWidth = sprite.width = fullWidth;
-    sprite.fullHeight = sprite.height = fullHeight;
-    sprite.spanBegin.assign(fullHeight, 0);
-    sprite.spanEnd.assign(fullHeight, 0);
-    sprite.spanStart.assign(fullHeight, 0);
-    return sprite;
-}
+SpriteBuilder::SpriteBuilder(int w, int h)
+    : fullWidth(w), fullHeight(h), storage(2 * static_cast<size_t>(h), 0u), begins(static_cast<size_t>(h), 0),
+      ends(static_cast<size_t>(h), 0), starts(static_cast<size_t>(h), 0) {}
 
-void AddRow(Sprite& sprite, int y, int first, int end, const uint32_t* pixels) {
-    while (first < end && (pixels[first] >> 24) == 0) ++first;
-    while (end > first && (pixels[end - 1] >> 24) == 0) --end;
-    sprite.spanStart[y] = static_cast<uint32_t>(sprite.pixels.size());
+void SpriteBuilder::AddRow(int y, int first, int end, const uint32_t* row) {
+    while (first < end && (row[first] >> 24) == 0) ++first;
+    while (end > first && (row[end - 1] >> 24) == 0) --end;
+    const size_t table = 2 * static_cast<size_t>(fullHeight);
+    starts[y] = static_cast<uint32_t>(storage.size() - table);
     if (first >= end) return;
-    sprite.pixels.insert(sprite.pixels.end(), pixels + first, pixels + end);
+    storage.insert(storage.end(), row + first, row + end);
     // Whole groups of four for the blitter; transparent pixels leave the screen as it is.
     int padded = first + (end - first + 3) / 4 * 4;
-    sprite.pixels.resize(sprite.pixels.size() + (padded - end), 0u);
-    sprite.spanBegin[y] = static_cast<uint16_t>(first);
-    sprite.spanEnd[y] = static_cast<uint16_t>(padded);
+    storage.resize(storage.size() + (padded - end), 0u);
+    begins[y] = static_cast<uint16_t>(first);
+    ends[y] = static_cast<uint16_t>(padded);
 }
 
-void FinishSprite(Sprite& sprite) {
-    int top = 0, bottom = sprite.height, left = sprite.width, right = 0;
-    while (top < bottom && sprite.spanEnd[top] == 0) ++top;
-    while (bottom > top && sprite.spanEnd[bottom - 1] == 0) --bottom;
+Sprite SpriteBuilder::Finish() {
+    Sprite sprite;
+    sprite.fullWidth = fullWidth;
+    sprite.fullHeight = fullHeight;
+    int top = 0, bottom = fullHeight, left = fullWidth, right = 0;
+    while (top < bottom && ends[top] == 0) ++top;
+    while (bottom > top && ends[bottom - 1] == 0) --bottom;
+    if (top >= bottom) return sprite;
     for (int y = top; y < bottom; ++y) {
-        if (sprite.spanEnd[y] == 0) continue;
-        left = std::min<int>(left, sprite.spanBegin[y]);
-        right = std::max<int>(right, sprite.spanEnd[y]);
-    }
-    if (top >= bottom) {
-        Sprite empty;
-        empty.fullWidth = sprite.fullWidth;
-        empty.fullHeight = sprite.fullHeight;
-        sprite = std::move(empty);
-        return;
-    }
-    auto keepRows = [&](auto& v) {
-        v.erase(v.begin() + bottom, v.end());
-        v.erase(v.begin(), v.begin() + top);
-    };
-    keepRows(sprite.spanBegin);
-    keepRows(sprite.spanEnd);
-    keepRows(sprite.spanStart);
-    for (size_t y = 0; y < sprite.spanBegin.size(); ++y) {
-        if (sprite.spanEnd[y] == 0) continue;
-        sprite.spanBegin[y] = static_cast<uint16_t>(sprite.spanBegin[y] - left);
-        sprite.spanEnd[y] = static_cast<uint16_t>(sprite.spanEnd[y] - left);
+        if (ends[y] == 0) continue;
+        left = std::min<int>(left, begins[y]);
+        right = std::max<int>(right, ends[y]);
     }
     sprite.offsetX = left;
     sprite.offsetY = top;
     sprite.width = right - left;
     sprite.height = bottom - top;
-    sprite.pixels.shrink_to_fit();
+    // The cropped rows' table goes right before the pixels.
+    uint32_t* table = storage.data() + 2 * static_cast<size_t>(fullHeight - sprite.height);
+    for (int y = top; y < bottom; ++y) {
+        uint32_t begin = ends[y] == 0 ? 0 : begins[y] - left, end = ends[y] == 0 ? 0 : ends[y] - left;
+        table[2 * (y - top)] = begin | (end << 16);
+        table[2 * (y - top) + 1] = starts[y];
+    }
+    sprite.storage = std::move(storage);
+    sprite.block = table;
+    return sprite;
 }
 
 Sprite MakeSprite(const Picture& picture, bool opaque) {
-    Sprite sprite = StartSprite(picture.width, picture.height);
+    SpriteBuilder builder(picture.width, picture.height);
+    builder.Reserve(static_cast<size_t>(picture.width + 3) * picture.height);
     std::vector<uint32_t> row(static_cast<size_t>(picture.width));
     for (int y = 0; y < picture.height; ++y) {
         const uint32_t* source = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
@@ -88,8 +78,7 @@ Sprite MakeSprite(const Picture& picture, bool opaque) {
             for (int x = 0; x < picture.width; ++x) row[x] = source[x] | 0xFF000000u;
             source = row.data();
         }
-        AddRow(sprite, y, 0, picture.width, source);
+        builder.AddRow(y, 0, picture.width, source);
     }
-    FinishSprite(sprite);
-    return sprite;
+    return builder.Finish();
 }

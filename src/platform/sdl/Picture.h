@@ -22,7 +22,8 @@ struct Picture {
 
 // A picture ready for fast blitting: cropped to its visible pixels, keeping only the visible
 // span of every row, so that the transparent corners of a turned bullet cost neither time
-// nor memory.
+// nor memory. Everything a blit reads lies in one block, the row table first, so that a
+// sprite drawn among thousands of others costs few trips to memory.
 struct Sprite {
     int width = 0;
     int height = 0;
@@ -30,15 +31,24 @@ struct Sprite {
     int fullHeight = 0;
     int offsetX = 0;  // where the cropped rectangle sits inside the uncropped one
     int offsetY = 0;
-    std::vector<uint32_t> pixels;     // the rows' spans, one after another
-    std::vector<uint16_t> spanBegin;  // per row: first visible column
-    std::vector<uint16_t> spanEnd;    // per row: one past the last visible column, rounded up to whole
-                                      // groups of four from spanBegin with transparent pixels
-    std::vector<uint32_t> spanStart;  // per row: where in `pixels` its span begins
+    // The block, within `storage`: per row two words, [first visible column | end column << 16]
+    // and the row's offset among the pixels; the end is rounded up to whole groups of four
+    // from the first column with transparent pixels. Then the rows' spans, one after another.
+    const uint32_t* block = nullptr;
+    std::vector<uint32_t> storage;
 
-    // The pixel of column spanBegin[y] of row y.
-    const uint32_t* Span(int y) const { return pixels.data() + spanStart[y]; }
-    size_t Bytes() const { return pixels.size() * 4 + spanBegin.size() * 8 + sizeof(Sprite); }
+    Sprite() = default;
+    Sprite(Sprite&&) = default;  // the block moves with the storage
+    Sprite& operator=(Sprite&&) = default;
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    bool Empty() const { return height == 0; }
+    int Begin(int y) const { return static_cast<int>(block[2 * y] & 0xFFFFu); }
+    int End(int y) const { return static_cast<int>(block[2 * y] >> 16); }
+    // The pixel of column Begin(y) of row y.
+    const uint32_t* Span(int y) const { return block + 2 * height + block[2 * y + 1]; }
+    size_t Bytes() const { return storage.size() * 4 + sizeof(Sprite); }
 };
 
 // Crops a picture to the pixels whose alpha is not 0 (all of them when `opaque`).
@@ -46,6 +56,20 @@ Sprite MakeSprite(const Picture& picture, bool opaque);
 
 // Building a sprite row by row, top to bottom, in the coordinates of its uncropped rectangle:
 // each row hands over the pixels of [first, end), of which the transparent ends are dropped.
-Sprite StartSprite(int fullWidth, int fullHeight);
-void AddRow(Sprite& sprite, int y, int first, int end, const uint32_t* pixels);
-void FinishSprite(Sprite& sprite);  // crops to the rows and columns that have visible pixels
+class SpriteBuilder {
+public:
+    SpriteBuilder(int fullWidth, int fullHeight);
+    // For big pictures: no copying while the pixels grow.
+    void Reserve(size_t pixelCount) { storage.reserve(storage.size() + pixelCount); }
+    void AddRow(int y, int first, int end, const uint32_t* pixels);
+    Sprite Finish();  // crops to the rows and columns that have visible pixels
+
+private:
+    int fullWidth;
+    int fullHeight;
+    // Room for the row table of the uncropped rectangle, then the pixels: the sprite takes it
+    // over as its storage without copying the pixels.
+    std::vector<uint32_t> storage;
+    std::vector<uint16_t> begins, ends;
+    std::vector<uint32_t> starts;
+};

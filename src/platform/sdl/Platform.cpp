@@ -57,6 +57,8 @@ bool OpenWindow(SdlBackend& s) {
     if (!s.window) return Fail("cannot open the window");
     SetX11WindowName(s.window, s.title);
     SetWindowIcon(s.window);
+    if (s.presenter.Open(s.window)) return true;
+    // No surface of its own: through SDL's renderer, which scales with its own filter.
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return Fail("cannot draw into the window");
@@ -68,12 +70,58 @@ bool OpenWindow(SdlBackend& s) {
     return true;
 }
 
+// Full screen shows the picture at a whole multiple of its size when one fits, with sharp
+// pixels; a window, or a screen smaller than the picture, scales it smoothly to fit.
+void FitPicture(SdlBackend& s) {
+    if (!s.renderer || !s.screenTexture) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return;
+    bool whole = s.fullScreen && w >= s.screenWidth && h >= s.screenHeight;
+    SDL_RenderSetIntegerScale(s.renderer, whole ? SDL_TRUE : SDL_FALSE);
+    SDL_SetTextureScaleMode(s.screenTexture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+// With no display to talk to, SDL falls back to drivers that show nothing, and the game would
+// run unseen until killed. Such a driver is taken only when the player names it.
+bool ShowsNothingUnasked() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, unseen) == 0) return true;
+    return false;
+}
+
+// libwayland says on stderr that it has no runtime folder to find its socket in; with neither
+// that nor WAYLAND_DISPLAY it cannot connect anyway, so SDL tries its other drivers only, in its
+// own order, and a game with no display at all says so in one line.
+void SkipHopelessWayland() {
+    if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (std::strcmp(driver, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 bool Start(SdlBackend& s) {
     SetHints(s.headless);
+    if (!s.headless) SkipHopelessWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail("cannot start SDL");
+    if (!s.headless && ShowsNothingUnasked()) {
+        s.lastError =
+            "no display: set DISPLAY or WAYLAND_DISPLAY to a running X or Wayland desktop "
+            "(or SDL_VIDEODRIVER to a video driver)";
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) return Fail("cannot start SDL_ttf");
     if (!s.canvas.Create(s.screenWidth, s.screenHeight)) return Fail("cannot make the back buffer");
+    s.canvas.SetSerial(s.plainDrawing);
     if (!s.headless && !OpenWindow(s)) return false;
     s.text.Open();
     SoundBank::Output sound = !s.headless       ? SoundBank::Output::Device
@@ -115,18 +163,21 @@ int PlatformInit() {
 
 int PlatformEnd() {
     SdlBackend& s = Sdl();
+    s.quads.Clear(s.canvas);  // waits for a shape being prepared
+    s.canvas.Destroy();  // before the rest: what is still queued refers to pictures and texts
+    s.presenter.Close();
     s.text.Close();
     s.sounds.Close();
     s.input.Close();
     s.images.Clear();
     s.rotations.Clear();
-    s.canvas.Destroy();
     if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
     s.screenTexture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
+    s.fullScreen = false;
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
@@ -144,6 +195,8 @@ int PumpMessages() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) s.quitRequested = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitPicture(s);
+        if (event.type == SDL_WINDOWEVENT) s.presenter.Invalidate();
         s.input.HandleEvent(event);
     }
     return s.quitRequested ? 1 : 0;
@@ -160,6 +213,7 @@ int PresentFrame() {
     s.text.DrawConsole(s.canvas);
     s.canvas.Restore(saved);
     SDL_Surface* back = s.canvas.Surface();
+    if (s.presenter.IsOpen()) return s.presenter.Show(back, s.canvas.Version());
     if (SDL_UpdateTexture(s.screenTexture, nullptr, back->pixels, back->pitch) != 0) return -1;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
@@ -171,19 +225,26 @@ int PresentFrame() {
 int ClearScreen() {
     SdlBackend& s = Sdl();
     if (!s.up) return -1;
+    if (s.tap) s.tap->Clear();
     s.canvas.Clear();
     return 0;
 }
 
+// The game reads the clock only to pace the frame, after all its drawing: the drawing is
+// finished here, so that the time the frame took includes it.
 int32_t NowMilliseconds() {
     SdlBackend& s = Sdl();
-    if (s.headless) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
+    s.canvas.Finish();
+    if (s.virtualClock) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
     return static_cast<int32_t>(SDL_GetTicks() & 0x7FFFFFFFu);
 }
 
 void SleepMilliseconds(int ms) {
-    if (Sdl().headless) return;
+    SdlBackend& s = Sdl();
+    if (s.virtualClock) return;
+    Uint64 before = SDL_GetPerformanceCounter();
     SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0);
+    s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 / SDL_GetPerformanceFrequency());
 }
 
 int RandomUpTo(int max) {
@@ -225,7 +286,7 @@ int GetPadButtons(int pad) {
 // --- hooks ------------------------------------------------------------------------------
 namespace platform_hooks {
 
-void SetHeadless(bool on) { Sdl().headless = on; }
+void SetHeadless(bool on) { Sdl().headless = Sdl().virtualClock = on; }
 void SetAudioCapture(bool on) { Sdl().captureAudio = on; }
 void MixCapturedAudio(int16_t* stereoOut, int frames) { Sdl().sounds.MixCaptured(stereoOut, frames); }
 
@@ -270,6 +331,46 @@ void SetRandomObserver(RandomObserver observer, void* context) {
 void SetSoundObserver(SoundObserver observer, void* context) {
     Sdl().soundObserver = observer;
     Sdl().soundContext = context;
+}
+
+void ReadLiveInput(char* keys256, int* padBits) {
+    SdlBackend& s = Sdl();
+    *padBits = 0;
+    if (!s.up || s.headless) {
+        std::memset(keys256, 0, 256);
+        return;
+    }
+    s.input.Keys(keys256);
+    *padBits = s.input.PadBits();
+}
+
+WindowKeys TakeWindowKeys() { return Sdl().input.TakeWindowKeys(); }
+
+void SetFullScreen(bool on) {
+    SdlBackend& s = Sdl();
+    if (!s.window || on == s.fullScreen) return;
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "kiritou: cannot %s full screen: %s\n", on ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    s.fullScreen = on;
+    s.presenter.SetWholeMultiples(on);
+    FitPicture(s);
+}
+
+bool FullScreen() { return Sdl().fullScreen; }
+
+void PauseSound(bool paused) { Sdl().sounds.Pause(paused); }
+
+void SaveDrawState() { Sdl().savedDrawState = Sdl().canvas.Save(); }
+void RestoreDrawState() { Sdl().canvas.Restore(Sdl().savedDrawState); }
+
+int64_t HelperCpuNanoseconds() { return Sdl().canvas.HelperCpuNanoseconds(); }
+
+void SetPlainDrawing(bool on) {
+    SdlBackend& s = Sdl();
+    s.plainDrawing = on;
+    s.canvas.SetSerial(on);
 }
 
 }  // namespace platform_hooks

@@ -16,7 +16,6 @@ constexpr double kLargestCachedArea = 160.0 * 160.0;
 constexpr int kLargestCachedSide = 320;
 constexpr int kSmallSide = 40;    // up to this size 64 steps keep the edges within a pixel
 constexpr int kMiddleSide = 160;  // 128 steps; beyond it, 512 keep the tips of a 240-px beam within one
-constexpr size_t kBudgetBytes = size_t(160) << 20;
 
 uint64_t Key(const RotationCache::Request& r, int scaleIndex) {
     uint64_t flags = (r.transparent ? 1u : 0u) | (r.flipX ? 2u : 0u) | (r.flipY ? 4u : 0u) | (r.bilinear ? 8u : 0u);
@@ -42,27 +41,44 @@ int RotationCache::Steps(const Picture& picture, double scale) {
     return side <= kSmallSide ? 64 : side <= kMiddleSide ? 128 : 512;
 }
 
-const Sprite& RotationCache::Get(const Request& r) {
-    int steps = Steps(*r.picture, r.scale);
-    Turns& turns = sets[Key(r, ScaleIndex(r.scale))];
-    if (turns.steps.empty()) turns.steps.resize(steps);
-    double turnsDone = r.angle / kTwoPi;
-    long step = std::lround((turnsDone - std::floor(turnsDone)) * steps) % steps;
-    std::unique_ptr<Sprite>& slot = turns.steps[step];
-    if (!slot) {
-        if (bytes > kBudgetBytes) {
-            Clear();
-            return Get(r);
-        }
-        slot = std::make_unique<Sprite>(
-            TurnedSprite(*r.picture, r.scale, step * kTwoPi / steps, r.transparent, r.flipX, r.flipY, r.bilinear));
-        bytes += slot->Bytes();
+RotationCache::Turns& RotationCache::Find(const Request& r) {
+    uint64_t key = Key(r, ScaleIndex(r.scale));
+    Recent& slot = recent[(key ^ (key >> 11) ^ (key >> 23)) % kRecentSlots];
+    if (slot.key == key) return *slot.turns;
+    Turns& turns = sets[key];
+    if (turns.steps.empty()) {
+        int steps = Steps(*r.picture, r.scale);
+        turns.steps.resize(static_cast<size_t>(steps));
+        turns.built.assign(static_cast<size_t>(steps), 0);
     }
-    return *slot;
+    slot.key = key;
+    slot.turns = &turns;
+    return turns;
+}
+
+const Sprite& RotationCache::Get(const Request& r) {
+    Turns& turns = Find(r);
+    const int steps = static_cast<int>(turns.steps.size());
+    // The nearest step, half-way cases upward, as std::lround would give; floors without a
+    // library call, this runs for every bullet drawn.
+    double turnsDone = r.angle / kTwoPi;
+    double whole = std::fabs(turnsDone) < 1e9 ? FastFloor(turnsDone) : std::floor(turnsDone);
+    double position = (turnsDone - whole) * steps;
+    int step = FastFloor(position);
+    if (position - step >= 0.5) ++step;
+    step %= steps;
+    Sprite& sprite = turns.steps[step];
+    if (!turns.built[step]) {
+        sprite = TurnedSprite(*r.picture, r.scale, step * kTwoPi / steps, r.transparent, r.flipX, r.flipY, r.bilinear);
+        turns.built[step] = 1;
+        bytes += sprite.Bytes();
+    }
+    return sprite;
 }
 
 void RotationCache::Clear() {
     sets.clear();
+    for (Recent& slot : recent) slot = Recent{};
     bytes = 0;
 }
 
@@ -91,7 +107,7 @@ Sprite TurnedSprite(const Picture& picture, double scale, double angle, bool tra
     int scaledW = static_cast<int>(std::lround(w * scale)), scaledH = static_cast<int>(std::lround(h * scale));
     int pad = static_cast<int>(std::ceil((diagonal - std::min(scaledW, scaledH)) / 2.0)) + 1;
     int width = scaledW + 2 * pad, height = scaledH + 2 * pad;
-    Sprite sprite = StartSprite(width, height);
+    SpriteBuilder sprite(width, height);
     double cosA = std::cos(angle), sinA = std::sin(angle);
     uint32_t opaque = transparent ? 0u : 0xFF000000u;
     // Turning clockwise on screen (y down) by `angle`: undo it to find the source.
@@ -140,8 +156,7 @@ Sprite TurnedSprite(const Picture& picture, double scale, double angle, bool tra
             }
             row[x] = p | opaque;
         }
-        AddRow(sprite, y, first, end, row.data());
+        sprite.AddRow(y, first, end, row.data());
     }
-    FinishSprite(sprite);
-    return sprite;
+    return sprite.Finish();
 }

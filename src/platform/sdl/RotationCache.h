@@ -1,10 +1,10 @@
 // Pre-turned copies of small pictures, so that thousands of turned bullets are plain blits.
 // A copy is made on the first draw of its (picture, scale, flips, sampling, angle step) and
-// kept until the cache outgrows its budget, when everything is dropped and rebuilt on demand.
+// kept until the cache outgrows its budget; then the owner, once nothing refers to the copies
+// any more, drops everything and they are rebuilt on demand.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -30,15 +30,29 @@ public:
     // Angle steps per turn for a picture of this size at this scale.
     static int Steps(const Picture& picture, double scale);
 
+    // The copy for the request's angle step; it stays valid until Clear.
     const Sprite& Get(const Request& request);
+    bool OverBudget() const { return bytes > kBudgetBytes; }
     void Clear();
     size_t Bytes() const { return bytes; }
 
 private:
+    static constexpr size_t kBudgetBytes = size_t(160) << 20;
+    static constexpr int kRecentSlots = 1024;
+
     struct Turns {
-        std::vector<std::unique_ptr<Sprite>> steps;
+        std::vector<Sprite> steps;  // side by side, so the sprites' headers share cache lines
+        std::vector<uint8_t> built;
     };
+    Turns& Find(const Request& request);
+
     std::unordered_map<uint64_t, Turns> sets;
+    // The sets used last, by a hash of their key: most draws find theirs here at once.
+    struct Recent {
+        uint64_t key = ~uint64_t(0);
+        Turns* turns = nullptr;
+    };
+    Recent recent[kRecentSlots];
     size_t bytes = 0;
 };
 

@@ -20,6 +20,10 @@ int MixerVolume(int volume) { return (volume * MIX_MAX_VOLUME + 127) / 255; }
 
 }  // namespace
 
+bool SoundBank::IsTune(const char* path) {
+    return std::strstr(path, "/music/") != nullptr || std::strncmp(path, "music/", 6) == 0;
+}
+
 // Every output decodes the sounds as the device does, so that a file the game cannot play is
 // refused alike in the window and in the runner: without a device (the runner, or a machine
 // without sound) SDL's dummy device lets the mixer decode what nobody hears.
@@ -77,8 +81,12 @@ void SoundBank::StopMixer() {
 void SoundBank::Close() {
     if (decoding) {
         Mix_HaltChannel(-1);
-        for (Sound& s : sounds)
+        Mix_HaltMusic();
+        for (Sound& s : sounds) {
             if (s.chunk) Mix_FreeChunk(s.chunk);
+            if (s.tune) Mix_FreeMusic(s.tune);
+            if (s.stream) SDL_RWclose(s.stream);
+        }
         StopMixer();
     }
     sounds.clear();
@@ -86,6 +94,7 @@ void SoundBank::Close() {
     decoding = false;
     audible = false;
     capturing = false;
+    playingTune = 0;
 }
 
 // The file is opened here and closed here whatever the mixer makes of it: the mixer's own
@@ -94,15 +103,23 @@ void SoundBank::Close() {
 int32_t SoundBank::Load(const char* path) {
     Sound sound;
     sound.path = path;
-    const RegularFile::Kind kind = std::strstr(path, "/music/") ? RegularFile::Kind::Music : RegularFile::Kind::Sound;
+    const bool tune = IsTune(path);
+    const RegularFile::Kind kind = tune ? RegularFile::Kind::Music : RegularFile::Kind::Sound;
     std::string why;
     SDL_RWops* stream = FileStream::Open(path, kind, why);
-    if (stream && decoding) {
+    if (stream && decoding && tune && !capturing) {
+        // Streamed while it plays: the stream stays open as long as the tune.
+        sound.tune = Mix_LoadMUS_RW(stream, 0);
+        if (sound.tune)
+            sound.stream = stream;
+        else
+            why = Mix_GetError();
+    } else if (stream && decoding) {
         sound.chunk = Mix_LoadWAV_RW(stream, 0);
         if (!sound.chunk) why = Mix_GetError();
     }
-    if (stream) SDL_RWclose(stream);
-    if (!stream || (decoding && !sound.chunk)) {
+    if (stream && !sound.stream) SDL_RWclose(stream);
+    if (!stream || (decoding && !sound.chunk && !sound.tune)) {
         std::fprintf(stderr, "kiritou: cannot load %s %s: %s\n", RegularFile::KindName(kind), path, why.c_str());
         return -1;
     }
@@ -128,6 +145,7 @@ void SoundBank::SetVolume(int volume, int32_t handle) {
     if (!sound) return;
     sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
     if (sound->chunk) Mix_VolumeChunk(sound->chunk, MixerVolume(sound->volume));
+    if (sound->tune && playingTune == handle) Mix_VolumeMusic(MixerVolume(sound->volume));
     if (capturing && sound->chunk) capture.SetClipVolume(IndexOf(*sound), MixerVolume(sound->volume));
 }
 
@@ -141,18 +159,34 @@ const char* SoundBank::Play(int32_t handle, int type) {
             capture.Start(channel, IndexOf(*sound), type == kPlayLoop);
         else
             Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
+    } else if (sound->tune && audible) {
+        Mix_VolumeMusic(MixerVolume(sound->volume));
+        if (Mix_PlayMusic(sound->tune, type == kPlayLoop ? -1 : 1) == 0) playingTune = handle;
     }
     return sound->path.c_str();
 }
 
 void SoundBank::Stop(int32_t handle) {
     Sound* sound = Find(handle);
+    if (sound && sound->tune && playingTune == handle) {
+        Mix_HaltMusic();
+        playingTune = 0;
+    }
     if (!sound || !sound->chunk || !(audible || capturing)) return;
     for (int i = 0; i < kPlaysPerSound; ++i) {
         if (capturing)
             capture.Halt(sound->firstChannel + i);
         else
             Mix_HaltChannel(sound->firstChannel + i);
+    }
+}
+
+void SoundBank::Pause(bool paused) {
+    if (!audible) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
     }
 }
 

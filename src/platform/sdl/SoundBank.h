@@ -1,7 +1,10 @@
 // Sounds and music through SDL_mixer. Each sound owns three mixer channels and plays on them
-// in turn, so up to three plays of it overlap. Without an audio device the sounds are decoded
-// all the same, so a file the game cannot play is refused alike everywhere, and plays still
-// reach the observer. Captured, the sounds are decoded as for the device but mixed offline, as
+// in turn, so up to three plays of it overlap. The tunes under a "music" folder are streamed
+// from their files while they play instead of being decoded whole at start-up (a third of
+// the start-up time); one tune plays at a time, a new one taking the place of the last.
+// Without an audio device the sounds are decoded all the same and the tunes opened, so a file
+// the game cannot play is refused alike everywhere, and plays still reach the observer.
+// Captured, the sounds, tunes included, are decoded as for the device but mixed offline, as
 // the runner's clock asks.
 #pragma once
 
@@ -12,10 +15,14 @@
 #include "CapturedMix.h"
 
 struct Mix_Chunk;
+struct SDL_RWops;
+typedef struct _Mix_Music Mix_Music;
 
 class SoundBank {
 public:
     static constexpr int kPlaysPerSound = 3;
+    // Whether a sound file is a tune, streamed unless captured.
+    static bool IsTune(const char* path);
 
     enum class Output { Device, Silent, Capture };
 
@@ -34,12 +41,15 @@ public:
     // Returns the path of the sound started, or nullptr when the handle is unknown.
     const char* Play(int32_t sound, int type);
     void Stop(int32_t sound);
+    void Pause(bool paused);  // every channel, the music's too
     int Volume(int32_t sound) const;  // 0..255, or -1 for an unknown handle
 
 private:
     struct Sound {
         std::string path;
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* tune = nullptr;
+        SDL_RWops* stream = nullptr;  // a tune's file, open while the tune is
         int firstChannel = 0;
         int nextPlay = 0;
         int volume = 255;
@@ -53,5 +63,6 @@ private:
     bool decoding = false;   // the mixer is open: every sound loaded is decoded
     bool audible = false;    // plays go to the mixer's channels
     bool capturing = false;  // plays go to the captured mix
+    int32_t playingTune = 0;  // the handle of the tune playing, 0 for none
     CapturedMix capture;
 };

@@ -106,7 +106,7 @@ TextRenderer::Font* TextRenderer::Find(int32_t font) {
     return &fonts[font];
 }
 
-const Sprite* TextRenderer::Render(int32_t fontHandle, const char* sjisText, uint32_t rgb, uint32_t edgeRgb) {
+const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const char* sjisText, uint32_t rgb, uint32_t edgeRgb) {
     Font* font = Find(fontHandle);
     if (!font || !sjisText || !*sjisText) return nullptr;
     std::string key(reinterpret_cast<const char*>(&fontHandle), sizeof fontHandle);
@@ -132,6 +132,7 @@ const Sprite* TextRenderer::Render(int32_t fontHandle, const char* sjisText, uin
     if (!ok) return nullptr;
     ++rasterised;
     if (cache.size() >= kCacheEntries) {
+        canvas.Forget();  // the queued drawing may still use the text that goes
         index.erase(cache.back().key);
         cache.pop_back();
     }
@@ -140,9 +141,11 @@ const Sprite* TextRenderer::Render(int32_t fontHandle, const char* sjisText, uin
     return &cache.front().sprite;
 }
 
-void TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
-                        uint32_t edgeRgb) {
-    if (const Sprite* sprite = Render(font, sjisText, rgb, edgeRgb)) canvas.DrawSprite(*sprite, x, y);
+const Sprite* TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
+                                uint32_t edgeRgb) {
+    const Sprite* sprite = Render(canvas, font, sjisText, rgb, edgeRgb);
+    if (sprite) canvas.DrawSprite(*sprite, x, y);
+    return sprite;
 }
 
 int TextRenderer::Width(const char* sjisText, int lengthInBytes) {

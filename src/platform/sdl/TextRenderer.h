@@ -24,7 +24,8 @@ public:
     void Close();
 
     int32_t CreateFont(const char* sjisFace, int size, int thickness, int fontType, int edgeSize);
-    void Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font, uint32_t edgeRgb);
+    // The text's sprite as drawn, or null when nothing was drawn.
+    const Sprite* Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font, uint32_t edgeRgb);
     int Width(const char* sjisText, int lengthInBytes);  // in the default font
 
     void Print(const std::string& sjisText);
@@ -46,7 +47,7 @@ private:
     };
 
     Font* Find(int32_t font);
-    const Sprite* Render(int32_t font, const char* sjisText, uint32_t rgb, uint32_t edgeRgb);
+    const Sprite* Render(Canvas& canvas, int32_t font, const char* sjisText, uint32_t rgb, uint32_t edgeRgb);
 
     std::vector<Font> fonts;  // index = handle; 0 is the default font
     std::list<Cached> cache;  // most recently used first

@@ -1,0 +1,3 @@
+#include "GameVersion.h"
+
+const char* GameVersion() { return KIRITOU_VERSION; }

@@ -1,0 +1,146 @@
+#include "Replay.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "RegularFile.h"
+#include "engine/Boss.h"
+
+namespace {
+
+constexpr char kHeaderStart[] = "# kiritou replay: version ";
+constexpr char kSeedField[] = ", seed ";
+constexpr char kAttackField[] = ", attack ";
+constexpr char kEndStart[] = "# frames ";
+
+// Digits only, within [0, high]; no sign, no spaces.
+bool WholeNumber(const std::string& text, uint64_t high, uint64_t& out) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > high) return false;
+    out = value;
+    return true;
+}
+
+bool VersionText(const std::string& text) {
+    if (text.empty() || text.size() > Replay::kMaxVersionBytes) return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == '_')) return false;
+    return true;
+}
+
+std::string At(const std::string& name, size_t number) { return name + ":" + std::to_string(number) + ": "; }
+
+}  // namespace
+
+std::string Replay::HeaderLine(const Header& h) {
+    return kHeaderStart + h.version + kSeedField + std::to_string(h.seed) + kAttackField + std::to_string(h.attackSlot);
+}
+
+std::string Replay::EndLine(int32_t count) { return kEndStart + std::to_string(count); }
+
+// Opened as the game's data files are: a FIFO, a device or a folder in its place is refused
+// at once, never waited on or read without end.
+bool Replay::Load(const std::string& path, const std::string& gameVersion, std::string& error) {
+    static_assert(kMaxBytes == 16u << 20, "the replay's bound in RegularFile");
+    RegularFile file;
+    std::vector<unsigned char> bytes;
+    if (!file.Open(path.c_str(), RegularFile::Kind::Replay) || !file.ReadAll(bytes))
+        return error = "cannot read the replay " + path + ": " + file.Why(), false;
+    return Parse(std::string(bytes.begin(), bytes.end()), path, gameVersion, error);
+}
+
+bool Replay::ParseHeader(const std::string& line, const std::string& name, const std::string& gameVersion,
+                         std::string& error) {
+    if (line.rfind(kHeaderStart, 0) != 0)
+        return error = name + " is no replay of this game: its first line is not '" + kHeaderStart + "...'", false;
+    const size_t versionStart = std::strlen(kHeaderStart);
+    const size_t seedAt = line.find(kSeedField, versionStart);
+    const size_t attackAt = seedAt == std::string::npos ? seedAt : line.find(kAttackField, seedAt);
+    std::string version = line.substr(versionStart, seedAt == std::string::npos ? std::string::npos : seedAt - versionStart);
+    if (!VersionText(version)) return error = At(name, 1) + "the version is missing or malformed", false;
+    // Another version may write other fields: its version is all that is read of it.
+    if (version != gameVersion)
+        return error = name + " was recorded by version " + version + " of the game; this is version " +
+                       gameVersion + ", which replays only its own",
+               false;
+    uint64_t seed = 0, slot = 0;
+    if (attackAt == std::string::npos ||
+        !WholeNumber(line.substr(seedAt + std::strlen(kSeedField), attackAt - seedAt - std::strlen(kSeedField)),
+                     UINT32_MAX, seed) ||
+        !WholeNumber(line.substr(attackAt + std::strlen(kAttackField)), Boss::kLastSlot, slot))
+        return error = At(name, 1) + "expected '" + HeaderLine(Header{version, 0, 0}) +
+                       "' with the seed (0..4294967295) and the attack (0.." + std::to_string(Boss::kLastSlot) + ")",
+               false;
+    header = Header{version, static_cast<uint32_t>(seed), static_cast<int32_t>(slot)};
+    return true;
+}
+
+bool Replay::Parse(const std::string& text, const std::string& name, const std::string& gameVersion,
+                   std::string& error) {
+    header = Header{};
+    frames = 0;
+    runs.clear();
+    next = 0;
+    bool ended = false;
+    size_t start = 0;
+    for (size_t number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, std::min(end - start, kMaxLineBytes + 2));
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kMaxLineBytes)
+            return error = At(name, number) + "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes",
+                   false;
+        if (number == 1) {
+            if (!ParseHeader(line, name, gameVersion, error)) return false;
+            continue;
+        }
+        if (ended) return error = At(name, number) + "nothing may follow the line '" + EndLine(frames) + "'", false;
+        if (line.rfind(kEndStart, 0) == 0) {
+            uint64_t count = 0;
+            if (!WholeNumber(line.substr(std::strlen(kEndStart)), kMaxFrames, count) || count == 0)
+                return error = At(name, number) + "expected '" + kEndStart + "N' with N from 1 to " +
+                               std::to_string(kMaxFrames),
+                       false;
+            frames = static_cast<int32_t>(count);
+            if (!runs.empty() && runs.back().last > frames)
+                return error = At(name, number) + "the run has " + std::to_string(frames) +
+                               " frames, but keys are held up to frame " + std::to_string(runs.back().last),
+                       false;
+            ended = true;
+            continue;
+        }
+        InputLine run;
+        std::string why;
+        if (!InputLine::Parse(line, run, why)) return error = At(name, number) + why, false;
+        if (!runs.empty() && run.first <= runs.back().last)
+            return error = At(name, number) + "frame " + std::to_string(run.first) +
+                           " does not come after the previous line's frames",
+                   false;
+        if (run.last > kMaxFrames)
+            return error = At(name, number) + "frames go up to " + std::to_string(kMaxFrames), false;
+        runs.push_back(run);
+    }
+    if (text.empty()) return error = name + " is empty, no replay", false;
+    if (!ended)
+        return error = name + " ends before its line '" + kEndStart +
+                       "N': the run that recorded it did not finish, or the file was cut short",
+               false;
+    return true;
+}
+
+void Replay::StateAt(int32_t frame, char* keys256, int& padBits) {
+    std::memset(keys256, 0, 256);
+    padBits = 0;
+    if (next > 0 && (next > runs.size() || runs[next - 1].last >= frame)) next = 0;  // asked out of order
+    while (next < runs.size() && runs[next].last < frame) ++next;
+    if (next < runs.size() && runs[next].first <= frame) runs[next].Hold(keys256, padBits);
+}

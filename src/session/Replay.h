@@ -1,0 +1,55 @@
+// A recorded run of the game: the version that played it, its seed, the attack its battles
+// started at, and the keys held on each frame. The same version replays it frame for frame.
+// A text file in the headless runner's input format, one run of equal frames a line, in the
+// order of the frames, and a last line with the number of frames the run had:
+//   # kiritou replay: version 0.1.0, seed 2864434397, attack 0
+//   10 z
+//   62-122 lctrl
+//   # frames 5234
+// A replay comes from outside: lines, the file and the frames are bounded, and anything
+// out of order is refused rather than guessed at.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "InputLine.h"
+
+class Replay {
+public:
+    struct Header {
+        std::string version;
+        uint32_t seed = 0;
+        int32_t attackSlot = 0;
+    };
+
+    static constexpr size_t kMaxBytes = 16u << 20;
+    static constexpr size_t kMaxLineBytes = 200;
+    static constexpr int32_t kMaxFrames = 100000000;  // about 19 days at 60 frames a second
+    static constexpr size_t kMaxVersionBytes = 32;
+
+    // False with `error` set when the file cannot be read, is damaged, or was recorded by
+    // another version than `gameVersion`.
+    bool Load(const std::string& path, const std::string& gameVersion, std::string& error);
+    bool Parse(const std::string& text, const std::string& name, const std::string& gameVersion,
+               std::string& error);
+
+    static std::string HeaderLine(const Header& header);
+    static std::string EndLine(int32_t frames);
+
+    const Header& Head() const { return header; }
+    int32_t Frames() const { return frames; }
+    size_t RunCount() const { return runs.size(); }
+    // The keys held on `frame`; quickest when asked for the frames in order.
+    void StateAt(int32_t frame, char* keys256, int& padBits);
+
+private:
+    bool ParseHeader(const std::string& line, const std::string& name, const std::string& gameVersion,
+                     std::string& error);
+
+    Header header;
+    int32_t frames = 0;
+    std::vector<InputLine> runs;
+    size_t next = 0;  // the first run that may hold the frame asked for next
+};

@@ -1,0 +1,74 @@
+// Writes the replay of the running game. The file is written on a thread of its own, so that
+// a slow or failing disk never holds a frame up: the game only notes each run of equal frames
+// in a fixed queue. Trouble costs the replay, with one line on stderr, never the game.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "InputLine.h"
+#include "Replay.h"
+
+class ReplayRecorder {
+public:
+    static constexpr int kKept = 50;          // replays kept in the folder, the newest
+    static constexpr size_t kQueued = 4096;   // runs the writer may fall behind by
+
+    ReplayRecorder() = default;
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // Starts a replay in `folder` (made when missing), named by the local date and time of
+    // `now`, e.g. 2025-01-31_21-05-09.replay; the oldest beyond the newest kKept are removed.
+    void Start(const std::string& folder, const Replay::Header& header, std::time_t now);
+    // The keys of each frame, frame after frame from 1. Never waits, allocates nothing.
+    void Record(int32_t frame, uint16_t keys, uint16_t pad);
+    // Ends the replay after `frames` frames and waits until it is written; says where on stderr.
+    void Finish(int32_t frames);
+    // The file written, once Finish has returned; empty when none was.
+    const std::string& Path() const { return path; }
+
+    // Whether a file name is one of ours, and the order of two of them, oldest first.
+    static bool IsReplayName(const std::string& name);
+    static bool Older(const std::string& a, const std::string& b);
+    // STAMP.EXT for the first file of a second, STAMP-N.EXT for the Nth.
+    static std::string SameSecondName(const std::string& stamp, int n, const char* extension);
+
+private:
+    void Write();
+    bool Open();
+    void Prune() const;
+    void Drain();
+    void Fail(const std::string& why);
+    void Push(const InputLine& run);
+
+    // Shared with the writer.
+    InputLine queue[kQueued] = {};
+    std::atomic<size_t> head{0};  // written by the game
+    std::atomic<size_t> tail{0};  // written by the writer
+    std::atomic<bool> finishing{false};
+    std::atomic<bool> overflowed{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::thread writer;
+
+    // The game's side.
+    InputLine current;
+    bool started = false;
+
+    // The writer's side; the game reads them only after joining it.
+    std::string folder;
+    std::string stamp;  // the date and time the file is named by
+    Replay::Header header;
+    int32_t frames = 0;
+    std::string path;
+    std::FILE* file = nullptr;
+    bool failed = false;
+};

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/Entry.h"
+#include "app/Keyboard.h"
+#include "app/Pad.h"
+#include "session/LiveSession.h"
+#include "platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The real frame loop and Game over the recording backend, with the live keyboard and the
+// program's keys set between turns: the callback of pump P runs after turn P - 1.
+class LiveSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        rec::Reset();
+        Keyboard::Instance().Clear();
+        Pad::Instance().Clear();
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::path(::testing::TempDir()) / (std::string("kiritou_session_") + test->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        settings.seed = 77;
+        settings.version = "test";
+        settings.replayFolder = (folder / "replays").string();
+        settings.screenshotFolder = (folder / "pictures").string();
+    }
+    void TearDown() override { rec::OnPump(nullptr, nullptr); }
+
+    // Runs until the loop ends, at the latest on pump `lastPump`; returns what was said on stderr.
+    std::string Run(int lastPump) {
+        rec::EndAfterPumps(lastPump);
+        rec::OnPump(
+            [](int pump, void* self) {
+                auto& steps = static_cast<LiveSessionTest*>(self)->steps;
+                if (auto it = steps.find(pump); it != steps.end()) it->second();
+            },
+            this);
+        LiveSession session(settings);
+        testing::internal::CaptureStderr();
+        session.Begin(1735689600);  // 2025-01-01 00:00:00
+        RunGame(LaunchOptions{}, session.Hooks());
+        session.End();
+        frames = session.Frames();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    int Count(const std::string& op, std::vector<double> num = {}) const {
+        int n = 0;
+        for (const rec::Call& c : rec::Calls()) n += c.op == op && (num.empty() || c.num == num);
+        return n;
+    }
+
+    LiveSession::Settings settings;
+    std::map<int, std::function<void()>> steps;
+    fs::path folder;
+    int frames = 0;
+};
+
+TEST_F(LiveSessionTest, PausedTurnsRunNoFrameAndKeysOfThePauseNeverReachTheGame) {
+    int zAfter = -1, xAfter = -1, downAfter = -1, zBefore = -1, enterAfter = -1, shiftAfter = -1;
+    steps[5] = [] { rec::SetKey(kKeyZ, true); };  // frames 5 on: Z held through the pause
+    steps[10] = [&] {
+        zBefore = Keyboard::Instance().HeldFrames(kKeyZ);
+        rec::PressWindowKeys({1, 0, 0});  // turn 10 pauses, after frame 9
+    };
+    steps[12] = [] { rec::SetKey(kKeyX, true); };
+    steps[14] = [] {
+        rec::SetKey(kKeyX, false);  // X pressed and let go while paused
+        rec::TapKey(kKeyLeftShift);
+    };
+    steps[15] = [] {
+        rec::SetKey(kKeyDown, true);  // pressed while paused, still held after
+        rec::PressWindowKeys({0, 1, 0});  // the screen keys still work
+    };
+    steps[20] = [] {
+        rec::TapKey(kKeyEnter);  // tapped just before the pause ends
+        rec::PressWindowKeys({1, 0, 0});  // turn 20 runs frame 10
+    };
+    steps[21] = [&] {
+        zAfter = Keyboard::Instance().HeldFrames(kKeyZ);
+        xAfter = Keyboard::Instance().HeldFrames(kKeyX);
+        downAfter = Keyboard::Instance().HeldFrames(kKeyDown);
+        enterAfter = Keyboard::Instance().HeldFrames(kKeyEnter);
+        shiftAfter = Keyboard::Instance().HeldFrames(kKeyLeftShift);
+    };
+    const std::string said = Run(30);
+
+    // Turns 1..29: ten of them paused, so frames 1..19, each cleared and drawn afresh.
+    EXPECT_EQ(frames, 19);
+    EXPECT_EQ(rec::PresentCount(), 29);
+    EXPECT_EQ(Count("ClearScreen"), 19);
+    EXPECT_EQ(Count("PauseSound", {1}), 1);
+    EXPECT_EQ(Count("PauseSound", {0}), 1);
+    EXPECT_EQ(Count("DrawRectangle", {0, 0, 960, 720, 0, 1}), 1);  // the dimming, once
+    // From the pause to the resume: the held frame shown again every turn, nothing drawn or
+    // cleared, a short sleep a turn; full screen still answers.
+    std::map<std::string, int> paused;
+    bool inPause = false;
+    for (const rec::Call& c : rec::Calls()) {
+        if (c.op == "PauseSound") inPause = c.num[0] == 1;
+        if (inPause && c.op != "DrawRectangle" && c.op.rfind("DrawText", 0) != 0 && c.op.rfind("Set", 0) != 0 &&
+            c.op.find("DrawState") == std::string::npos)
+            ++paused[c.op + (c.op == "Sleep" ? std::to_string(static_cast<int>(c.num[0])) : "")];
+    }
+    EXPECT_EQ(paused, (std::map<std::string, int>{
+                          {"PauseSound", 1}, {"PresentFrame", 10}, {"PumpMessages", 10}, {"Sleep16", 10}}));
+    EXPECT_EQ(Count("SetFullScreen", {1}), 1);
+
+    // Z, held across the pause, goes on counting with no new press; X, left Shift and Enter,
+    // pressed and let go during it, never were; Down is seen as it is held after the pause,
+    // newly pressed on the first frame.
+    EXPECT_EQ(zBefore, 5);
+    EXPECT_EQ(zAfter, 6);
+    EXPECT_EQ(xAfter, 0);
+    EXPECT_EQ(shiftAfter, 0);
+    EXPECT_EQ(enterAfter, 0);
+    EXPECT_EQ(downAfter, 1);
+
+    const fs::path replay = folder / "replays/2025-01-01_00-00-00.replay";
+    EXPECT_EQ(said, "kiritou: the replay of this run is " + replay.string() + "\n");
+    EXPECT_EQ(ReadAll(replay),
+              "# kiritou replay: version test, seed 77, attack 0\n"
+              "5-9 z\n"
+              "10-19 down z\n"
+              "# frames 19\n");
+}
+
+TEST_F(LiveSessionTest, AReplayIsPlayedWithItsOwnKeysUntilItsEndOrEscape) {
+    const fs::path path = folder / "run.replay";
+    std::ofstream(path) << "# kiritou replay: version test, seed 9, attack 0\n3-4 x\n6 left\n# frames 12\n";
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.Load(path.string(), "test", error)) << error;
+    settings.replay = &replay;
+
+    // The live keyboard plays no part: Z held throughout is never seen.
+    std::map<int, int> xHeld, leftHeld, zHeld;
+    for (int pump = 2; pump <= 13; ++pump)
+        steps[pump] = [&, pump] {
+            xHeld[pump - 1] = Keyboard::Instance().HeldFrames(kKeyX);
+            leftHeld[pump - 1] = Keyboard::Instance().HeldFrames(kKeyLeft);
+            zHeld[pump - 1] = Keyboard::Instance().HeldFrames(kKeyZ);
+        };
+    rec::SetKey(kKeyZ, true);
+    const std::string said = Run(100);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(frames, 12);  // the replay's end ends the program
+    EXPECT_EQ((std::map<int, int>{{1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}}),
+              xHeld);
+    EXPECT_EQ(leftHeld[6], 1);
+    EXPECT_EQ(leftHeld[7], 0);
+    for (auto [frame, held] : zHeld) EXPECT_EQ(held, 0) << "frame " << frame;
+    EXPECT_FALSE(fs::exists(folder / "replays"));  // watching a replay records none
+
+    // Escape on the live keyboard stops it at the next turn.
+    rec::Reset();
+    Keyboard::Instance().Clear();
+    Pad::Instance().Clear();
+    ASSERT_TRUE(replay.Load(path.string(), "test", error)) << error;
+    steps.clear();
+    steps[5] = [] { rec::SetKey(kKeyEscape, true); };
+    Run(100);
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(rec::PresentCount(), 5);
+}
+
+}  // namespace
