@@ -18,6 +18,8 @@ packages=(
   openbox
   # packaging and its test: library dependencies, the desktop entry
   dpkg-dev file desktop-file-utils
+  # fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-dev
 )
 
 missing=()
