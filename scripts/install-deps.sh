@@ -20,6 +20,8 @@ packages=(
   dpkg-dev file desktop-file-utils
   # ./check's format and lint steps (scripts/format.sh, scripts/lint.sh)
   clang-format clang-tidy
+  # fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -45,6 +45,7 @@ void DialogueBox::Begin(const char* scriptPath) {
     CloseScript();
     active = true;
     mode = kNoLineYet;
+    std::snprintf(scriptName, sizeof scriptName, "%s", scriptPath);
     scriptFile = OpenDataFile(scriptPath, 0);
 }
 
@@ -79,10 +80,9 @@ bool DialogueBox::ReadRecord() {
     int scanned = ScanDataFile(scriptFile, "%d,%d,", &nextMode, &nextFace);
     if (scanned != 2) {
         if (scriptFile != 0)  // a script that did not open has been reported already
-            std::fputs(scanned < 0 ? "kiritou: the conversation script ends without its closing record\n"
-                                   : "kiritou: a record of the conversation script cannot be read; the "
-                                     "conversation ends there\n",
-                       stderr);
+            std::fprintf(stderr, "kiritou: the conversation script %s %s\n", scriptName,
+                         scanned < 0 ? "ends without its closing record"
+                                     : "has a record that cannot be read; the conversation ends there");
         return false;
     }
     mode = nextMode;

@@ -14,6 +14,7 @@ public:
     static constexpr int kTextBytes = 100;
     static constexpr int kLineBytes = 98;  // the most of a record's text that is kept
     static constexpr const char* kScriptPath = "./dat/text/minmin.txt";
+    static constexpr int kPathBytes = 256;  // of scriptName, the script as messages name it
 
     void Load();  // the font, then the five portraits
     // A battle starts: the script opened from its first record, nothing shown yet.
@@ -30,6 +31,7 @@ public:
     int32_t mode = -1;
     int32_t face = 0;  // the right-hand portrait
     char text[kTextBytes] = {};
+    char scriptName[kPathBytes] = {};
 
 private:
     bool Advancing() const;

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "Echoed.h"
 #include "GameKeys.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool InputLine::Parse(const std::string& text, InputLine& line, std::string& why
                   ? Number(range, line.first) && Number(range, line.last)
                   : Number(range.substr(0, dash), line.first) && Number(range.substr(dash + 1), line.last);
     if (!ok || line.first < 1 || line.last < line.first)
-        return why = "expected FIRST or FIRST-LAST (frames from 1, LAST >= FIRST), got '" + range + "'", false;
+        return why = "expected FIRST or FIRST-LAST (frames from 1, LAST >= FIRST), got '" + Echoed(range) + "'", false;
     while (words >> key) {
         int32_t bit = 0;
         if (key.rfind("pad:", 0) == 0 && Number(key.substr(4), bit) && bit < kPadBitCount) {
@@ -40,7 +41,7 @@ bool InputLine::Parse(const std::string& text, InputLine& line, std::string& why
         }
         int index = 0;
         while (index < kGameKeyCount && key != kGameKeys[index].name) ++index;
-        if (index == kGameKeyCount) return why = "unknown key '" + key + "'", false;
+        if (index == kGameKeyCount) return why = "unknown key '" + Echoed(key) + "'", false;
         line.keys = static_cast<uint16_t>(line.keys | (1u << index));
     }
     if (line.keys == 0 && line.pad == 0) return why = "no key after the frames", false;

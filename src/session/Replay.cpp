@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
+#include <vector>
 
+#include "RegularFile.h"
 #include "engine/Boss.h"
 
 namespace {
@@ -44,18 +45,15 @@ std::string Replay::HeaderLine(const Header& h) {
 
 std::string Replay::EndLine(int32_t count) { return kEndStart + std::to_string(count); }
 
+// Opened as the game's data files are: a FIFO, a device or a folder in its place is refused
+// at once, never waited on or read without end.
 bool Replay::Load(const std::string& path, const std::string& gameVersion, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return error = "cannot read the replay " + path, false;
-    std::string text(kMaxBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) return error = "cannot read the replay " + path, false;
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxBytes)
-        return error = path + " is no replay of this game: it is larger than " + std::to_string(kMaxBytes >> 20) +
-                       " MiB",
-               false;
-    return Parse(text, path, gameVersion, error);
+    static_assert(kMaxBytes == 16u << 20, "the replay's bound in RegularFile");
+    RegularFile file;
+    std::vector<unsigned char> bytes;
+    if (!file.Open(path.c_str(), RegularFile::Kind::Replay) || !file.ReadAll(bytes))
+        return error = "cannot read the replay " + path + ": " + file.Why(), false;
+    return Parse(std::string(bytes.begin(), bytes.end()), path, gameVersion, error);
 }
 
 bool Replay::ParseHeader(const std::string& line, const std::string& name, const std::string& gameVersion,

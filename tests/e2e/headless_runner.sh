@@ -3,7 +3,8 @@
 # at the top-left; at frame 100 (before the first measurement) it is not; without dat/ the
 # title screen draws only its texts, from y 200 down, so the band above shows the rate alone;
 # the same run twice gives the same picture; bad usage and a malformed input file end
-# with status 2, naming the line.
+# with status 2, naming the line; a failed write ends with 1 naming the file, an interrupted
+# run with 128 + the signal, saying so.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -54,6 +55,34 @@ status=$?
 set -e
 [[ $status == 1 ]] || fail "frame times into a full disk: exit status $status, want 1"
 grep -q "/dev/full" "$tmp/err" || fail "a failed frame-times write does not name the file: $(cat "$tmp/err")"
+# Every output into a full disk, the last buffered bytes included: status 1 and a line naming it.
+for output in "--trace /dev/full" "--screenshot 3:/dev/full" "--audio /dev/full" "--frame-times /dev/full"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$runner" --frames 5 $output 2>"$tmp/err"
+  status=$?
+  set -e
+  [[ $status == 1 ]] || fail "$output: exit status $status, want 1"
+  grep -qE "^kiritou(-headless)?: cannot write .*/dev/full: No space left on device" "$tmp/err" ||
+    fail "$output: no line naming /dev/full and why: $(cat "$tmp/err")"
+done
+
+# --- interrupted: said so, status 128 + the signal, the trace ending on a whole line -----------
+for signal in INT:130 TERM:143; do
+  rm -f "$tmp/cut.jsonl"
+  "$runner" --frames 1000000 --trace "$tmp/cut.jsonl" 2>"$tmp/err" &
+  pid=$!
+  for _ in $(seq 100); do [[ -s $tmp/cut.jsonl ]] && break; sleep 0.1; done
+  kill -"${signal%%:*}" $pid
+  set +e
+  wait $pid
+  status=$?
+  set -e
+  [[ $status == "${signal##*:}" ]] || fail "SIG${signal%%:*}: exit status $status, want ${signal##*:}"
+  grep -q "^kiritou-headless: interrupted by SIG${signal%%:*} after frame [0-9]* of 1000000$" "$tmp/err" ||
+    fail "SIG${signal%%:*}: not said: $(cat "$tmp/err")"
+  [[ $(tail -c 1 "$tmp/cut.jsonl" | od -An -c | tr -d ' ') == '\n' ]] || fail "SIG${signal%%:*}: the trace ends mid-line"
+done
 
 # --- input files --------------------------------------------------------------------------
 cat >"$tmp/good.txt" <<'INPUT'
@@ -78,13 +107,44 @@ for case in backwards:3 unknown:3 nonumber:2; do
 done
 
 # --- bad usage ----------------------------------------------------------------------------
-for args in "" "--frames" "--frames 0" "--frames ten" "--frames 5 --bogus" "--frames 5 --screenshot 5" \
-            "--frames 5 --seed -1" "--frames 5 --input $tmp/missing.txt"; do
+printf '1 z\n' >"$tmp/keys.txt"
+# ARGS|WHAT THE MESSAGE SAYS; an empty value is written as ''.
+while IFS='|' read -r args says; do
   set +e
-  # shellcheck disable=SC2086
-  "$runner" $args >/dev/null 2>&1
+  eval "\"\$runner\" $args" >/dev/null 2>"$tmp/err"
   status=$?
   set -e
   [[ $status == 2 ]] || fail "'$args': exit status $status, want 2"
-done
+  grep -qF -- "$says" "$tmp/err" || fail "'$args': said '$(head -n1 "$tmp/err")', want '$says'"
+done <<CASES
+|--frames N is required
+--frames|--frames wants a value
+--frames 0|--frames
+--frames ten|--frames
+--frames 5 --bogus|unknown argument: --bogus
+--frames 5 --screenshot 5|--screenshot
+--frames 5 --seed -1|--seed
+--frames 5 --input $tmp/missing.txt|cannot read input file $tmp/missing.txt: No such file or directory
+--frames 5 --input $tmp|cannot read input file $tmp: Is a directory
+--frames 5 --input ''|--input wants a value, not an empty one
+--frames 5 --trace ''|--trace wants a value, not an empty one
+--frames 5 --dat ''|--dat wants a value, not an empty one
+--frames 5 --invincible=no|--invincible takes no value
+--frames 5 --trace-bullets=1 --trace $tmp/t.jsonl|--trace-bullets takes no value
+--frames 5 --input $tmp/keys.txt --trace $tmp/keys.txt|--input and --trace both name $tmp/keys.txt
+--frames 5 --trace $tmp/t.jsonl --audio $tmp/t.jsonl|--trace and --audio both name $tmp/t.jsonl
+--frames 5 --$(printf 'x%.0s' {1..100000})|unknown argument: --xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...
+CASES
+# The trace named with its own input was never written over.
+[[ $(cat "$tmp/keys.txt") == "1 z" ]] || fail "the input file was written over"
+# A bad word is echoed cut short, not a megabyte long.
+{ printf '1 '; head -c 1000000 /dev/zero | tr '\0' 'k'; printf '\n'; } >"$tmp/long.txt"
+set +e
+"$runner" --frames 5 --input "$tmp/long.txt" 2>"$tmp/err"
+status=$?
+set -e
+[[ $status == 2 ]] || fail "a megabyte word: exit status $status, want 2"
+(($(wc -c <"$tmp/err") < 200)) || fail "a megabyte word: a message of $(wc -c <"$tmp/err") bytes"
+grep -qF "long.txt:1: unknown key 'kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...'" "$tmp/err" ||
+  fail "a megabyte word: said $(head -c 300 "$tmp/err")"
 echo "headless runner: ok"

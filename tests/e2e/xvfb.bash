@@ -14,11 +14,12 @@ poll() {
   done
 }
 
-# start_xvfb DIR: starts Xvfb, sets xvfb_pid and exports DISPLAY; DIR keeps its messages.
+# start_xvfb DIR [SCREEN]: starts Xvfb with a screen of SCREEN (default 1280x1024x24), sets
+# xvfb_pid and exports DISPLAY; DIR keeps its messages.
 xvfb_pid=""
 start_xvfb() {
-  local dir=$1
-  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  local dir=$1 screen=${2:-1280x1024x24}
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp \
     3>"$dir/display" 2>"$dir/xvfb.err" </dev/null &
   xvfb_pid=$!
   if ! poll 15 test -s "$dir/display"; then

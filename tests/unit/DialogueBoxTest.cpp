@@ -24,7 +24,8 @@ protected:
     }
     void TearDown() override { box.CloseScript(); }
 
-    void Begin(const std::string& utf8Script) {
+    // Returns the script's path.
+    std::string Begin(const std::string& utf8Script) {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = test->name();
         for (char& c : name)
@@ -32,6 +33,7 @@ protected:
         std::string path = ::testing::TempDir() + "kiritou_script_" + name;
         testutil::WriteFile(path, Sjis(utf8Script));
         box.Begin(path.c_str());
+        return path;
     }
 
     // One frame with exactly these keys down; the box's calls as the recording backend saw them.
@@ -125,20 +127,22 @@ TEST_F(DialogueBoxTest, NothingMoreToReadEndsTheConversation) {
     };
     const Case cases[] = {
         {"no script", "", 0, ""},
-        {"no closing record", "1,1,おはよう\n2,1,まだ寝てる？\n", 2,
-         "kiritou: the conversation script ends without its closing record\n"},
+        {"no closing record", "1,1,おはよう\n2,1,まだ寝てる？\n", 2, "ends without its closing record"},
         {"a record without numbers", "1,1,おはよう\nおやすみ\n-1,0,\n", 1,
-         "kiritou: a record of the conversation script cannot be read; the conversation ends there\n"},
+         "has a record that cannot be read; the conversation ends there"},
         {"a record with one number", "1,1,おはよう\n2\n-1,0,\n", 1,
-         "kiritou: a record of the conversation script cannot be read; the conversation ends there\n"},
-        {"an empty script", "\n\n", 0, "kiritou: the conversation script ends without its closing record\n"},
+         "has a record that cannot be read; the conversation ends there"},
+        {"an empty script", "\n\n", 0, "ends without its closing record"},
     };
     for (const Case& c : cases) {
         box.CloseScript();
+        std::string path;
         if (c.script.empty())
             box.Begin((::testing::TempDir() + "kiritou_no_such_script").c_str());
         else
-            Begin(c.script);
+            path = Begin(c.script);
+        const std::string message =
+            c.message[0] ? "kiritou: the conversation script " + path + " " + c.message + "\n" : "";
         for (int r = 0; r < c.goodRecords; ++r) {
             Press();
             ASSERT_TRUE(box.active) << c.what << " record " << r;
@@ -148,7 +152,7 @@ TEST_F(DialogueBoxTest, NothingMoreToReadEndsTheConversation) {
         Step();
         testing::internal::CaptureStderr();
         EXPECT_EQ(Step({kKeyZ}), (std::vector<std::string>{})) << c.what;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), message) << c.what;
         EXPECT_FALSE(box.active) << c.what;
         EXPECT_EQ(box.mode, -1) << c.what;
     }
@@ -272,7 +276,7 @@ TEST_F(ConversationTest, ControlHeldFromTheFirstFrameSkipsThrough) {
 TEST_F(ConversationTest, WithoutAScriptTheFirstPressBeginsTheFight) {
     testing::internal::CaptureStderr();
     StartBattle();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kiritou: cannot open data file ./dat/text/minmin.txt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kiritou: cannot open data file ./dat/text/minmin.txt: No such file or directory\n");
     for (int f = 0; f < 30; ++f) Frame();
     EXPECT_TRUE(game->dialogue.active);
     EXPECT_EQ(game->boss.timer, -180);

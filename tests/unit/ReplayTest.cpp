@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -155,9 +156,25 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
     Replay replay;
     std::string error;
     EXPECT_FALSE(replay.Load(huge.string(), kVersion, error));
-    EXPECT_EQ(error, huge.string() + " is no replay of this game: it is larger than 16 MiB");
-    EXPECT_FALSE(replay.Load((folder / "missing.replay").string(), kVersion, error));
-    EXPECT_EQ(error, "cannot read the replay " + (folder / "missing.replay").string());
+    EXPECT_EQ(error, "cannot read the replay " + huge.string() + ": 17 MB, larger than the 16 MB a replay file may have");
+    // Nothing that is not a plain file is waited on or read without end.
+    const fs::path fifo = folder / "fifo.replay";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = folder / "zero.replay";
+    fs::create_symlink("/dev/zero", zero);
+    const struct {
+        fs::path path;
+        std::string why;
+    } refused[] = {
+        {folder / "missing.replay", "No such file or directory"},
+        {folder, "a folder, not a file"},
+        {fifo, "a FIFO, not a regular file"},
+        {zero, "a device, not a regular file"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(replay.Load(r.path.string(), kVersion, error)) << r.why;
+        EXPECT_EQ(error, "cannot read the replay " + r.path.string() + ": " + r.why);
+    }
 }
 
 TEST_F(ReplayTest, TheNewestFiftyReplaysAreKeptAndNothingElseIsTouched) {

@@ -1,5 +1,7 @@
 #include "FrameTimeWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform.h"
@@ -9,7 +11,8 @@ FrameTimeWriter::~FrameTimeWriter() { Close(); }
 bool FrameTimeWriter::Open(const std::string& path) {
     file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        std::fprintf(stderr, "kiritou-headless: cannot write the frame times %s\n", path.c_str());
+        std::fprintf(stderr, "kiritou-headless: cannot write the frame times %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     return true;
@@ -26,12 +29,18 @@ void FrameTimeWriter::Start() { startedAt = CpuNanoseconds(); }
 void FrameTimeWriter::Stop(int frame) {
     if (!file) return;
     long long micros = (CpuNanoseconds() - startedAt + 500) / 1000;
-    if (std::fprintf(file, "%d %lld\n", frame, micros) < 0) failed = true;
+    if (std::fprintf(file, "%d %lld\n", frame, micros) < 0) Fail();
+}
+
+// The first failure says why; later ones follow from it.
+void FrameTimeWriter::Fail() {
+    if (!failed) why = std::strerror(errno);
+    failed = true;
 }
 
 bool FrameTimeWriter::Close() {
     if (!file) return !failed;
-    if (std::fclose(file) != 0) failed = true;
+    if (std::fclose(file) != 0) Fail();
     file = nullptr;
     return !failed;
 }

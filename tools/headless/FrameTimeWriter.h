@@ -21,12 +21,15 @@ public:
 
     void Start();              // just before Game::Update
     void Stop(int frame);      // just after it: writes the frame's line
-    bool Close();              // false when a write failed on the way
+    bool Close();              // false when a write failed on the way, the final flush included
+    const std::string& Why() const { return why; }  // why the first failed write failed
 
 private:
     static int64_t CpuNanoseconds();
+    void Fail();
 
     std::FILE* file = nullptr;
     bool failed = false;
+    std::string why;
     int64_t startedAt = 0;
 };

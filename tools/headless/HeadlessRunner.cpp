@@ -1,5 +1,8 @@
 #include "HeadlessRunner.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include "app/Entry.h"
@@ -8,9 +11,53 @@
 
 namespace {
 
+// A signal that asks the run to end: the frame under way finishes, the files are completed and
+// closed, and the status says that the run was cut short. A second one ends the run at once.
+volatile std::sig_atomic_t interruptedBy = 0;
+
+void OnInterrupt(int signal) {
+    if (interruptedBy != 0) {
+        struct sigaction fallBack {};
+        fallBack.sa_handler = SIG_DFL;
+        sigaction(signal, &fallBack, nullptr);
+        raise(signal);
+        return;
+    }
+    interruptedBy = signal;
+}
+
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Before the platform starts, so that SDL leaves these signals to us.
+void CatchInterrupts() {
+    interruptedBy = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kInterrupts) sigaction(signal, &action, nullptr);
+}
+
+void ReleaseInterrupts() {
+    struct sigaction fallBack {};
+    fallBack.sa_handler = SIG_DFL;
+    for (int signal : kInterrupts) sigaction(signal, &fallBack, nullptr);
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+    }
+    return "a signal";
+}
+
 // The mixer's rate over the virtual clock's 60 frames a second.
 constexpr int kAudioRate = 44100;
 constexpr int kAudioFramesPerFrame = kAudioRate / 60;
+// A run cut short by a signal ends with 128 + the signal, as the shell reports it.
+constexpr int kInterruptedStatus = 128;
 
 }  // namespace
 
@@ -37,7 +84,7 @@ bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* co
     for (const Screenshot& shot : self->options.screenshots)
         if (shot.frame == frame && !platform_hooks::SaveScreenshot(shot.path.c_str())) self->screenshotFailed = true;
     if (!keepGoing && frame < self->options.frames) self->endedByItself = true;
-    return frame < self->options.frames;
+    return frame < self->options.frames && interruptedBy == 0;
 }
 
 // A battle exists on the frames that begin on PlayStart or Play: from the frame that starts the
@@ -78,26 +125,37 @@ int HeadlessRunner::Run() {
     platform_hooks::SetPlainDrawing(options.plainDrawing);
     platform_hooks::SetRandomSeed(options.seed);
     platform_hooks::SetInjectedInput(keys, 0);  // no real keyboard, also before frame 1
+    CatchInterrupts();
     FrameHooks hooks;
     hooks.context = this;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
     int status = RunGame(options.launch, &hooks);
+    const int interrupted = interruptedBy;
+    ReleaseInterrupts();
     platform_hooks::SetInjectedInput(nullptr, 0);
     platform_hooks::SetRandomObserver(nullptr, nullptr);
     platform_hooks::SetSoundObserver(nullptr, nullptr);
     platform_hooks::SetAudioCapture(false);
     if (!trace.Close()) {
-        std::fprintf(stderr, "kiritou-headless: writing the trace %s failed\n", options.traceFile.c_str());
+        std::fprintf(stderr, "kiritou-headless: cannot write the trace %s: %s\n", options.traceFile.c_str(),
+                     trace.Why().c_str());
         if (status == 0) status = 1;
     }
     if (!frameTimes.Close()) {
-        std::fprintf(stderr, "kiritou-headless: writing the frame times %s failed\n", options.frameTimesFile.c_str());
+        std::fprintf(stderr, "kiritou-headless: cannot write the frame times %s: %s\n", options.frameTimesFile.c_str(),
+                     frameTimes.Why().c_str());
         if (status == 0) status = 1;
     }
     if (!audio.Close()) {
-        std::fprintf(stderr, "kiritou-headless: writing the sound %s failed\n", options.audioFile.c_str());
+        std::fprintf(stderr, "kiritou-headless: cannot write the sound %s: %s\n", options.audioFile.c_str(),
+                     audio.Why().c_str());
         if (status == 0) status = 1;
+    }
+    if (interrupted != 0) {
+        std::fprintf(stderr, "kiritou-headless: interrupted by %s after frame %d of %d\n", SignalName(interrupted),
+                     lastFrame, options.frames);
+        return kInterruptedStatus + interrupted;
     }
     if (status != 0) return status;
     if (endedByItself)

@@ -1,15 +1,24 @@
 #include "InputScript.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+// Read as any file the caller names, a pipe too; a folder or a failed read is an error, not an
+// empty script.
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return error = "cannot read input file " + path, false;
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return error = "cannot read input file " + path + ": " + std::strerror(errno), false;
+    std::string text;
+    char chunk[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+    bool failed = std::ferror(file) != 0;
+    int readError = errno;
+    std::fclose(file);
+    if (failed) return error = "cannot read input file " + path + ": " + std::strerror(readError), false;
+    return Parse(text, path, error);
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& name, std::string& error) {

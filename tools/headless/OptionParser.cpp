@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CommandLine.h"
+#include "session/Echoed.h"
 
 namespace {
 
@@ -136,11 +137,14 @@ bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& e
         const OptionEntry* entry = nullptr;
         for (const OptionEntry& s : kOptions)
             if (arg == s.name) entry = &s;
-        if (!entry) return error = "unknown argument: " + arg, false;
+        if (!entry) return error = "unknown argument: " + Echoed(arg), false;
+        if (!entry->takesValue && inlineValue) return error = arg + " takes no value", false;
         if (entry->takesValue && !inlineValue) {
             if (i + 1 >= argc) return error = arg + " wants a value", false;
             value = argv[++i];
         }
+        // An empty name would quietly mean "none" further on.
+        if (entry->takesValue && value.empty()) return error = arg + " wants a value, not an empty one", false;
         if (!entry->handle(value, options, error)) return false;
     }
     if (!options.replayFile.empty() && (options.seedGiven || !options.inputFile.empty()))

@@ -1,7 +1,9 @@
 #include "TraceWriter.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Boss.h"
 #include "player/Player.h"
@@ -17,10 +19,16 @@ constexpr size_t kEventReserve = 1 << 12;
 
 TraceWriter::~TraceWriter() { Close(); }
 
+// The first failure says why; later ones follow from it.
+void TraceWriter::Fail() {
+    if (!failed) why = std::strerror(errno);
+    failed = true;
+}
+
 bool TraceWriter::Open(const std::string& path, bool bullets, const std::vector<FrameWindow>& windows) {
     file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        std::fprintf(stderr, "kiritou-headless: cannot write the trace %s\n", path.c_str());
+        std::fprintf(stderr, "kiritou-headless: cannot write the trace %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
     withBullets = bullets || !windows.empty();
@@ -33,7 +41,7 @@ bool TraceWriter::Open(const std::string& path, bool bullets, const std::vector<
 
 bool TraceWriter::Close() {
     if (!file) return !failed;
-    if (std::fclose(file) != 0) failed = true;
+    if (std::fclose(file) != 0) Fail();
     file = nullptr;
     return !failed;
 }
@@ -69,7 +77,7 @@ void TraceWriter::WriteFrame(int frame, int32_t screen, const Player* player, co
     if (boss && BulletsOn(frame)) WriteBullets(*boss), WriteLasers(*boss), WriteFamiliars(*boss);
     End('}');
     line.push_back('\n');
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) failed = true;
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) Fail();
     randoms.clear();
     sounds.clear();
 }

@@ -32,8 +32,10 @@ public:
 
     // `player`, `boss` and `dialogue` are null on frames without a battle.
     void WriteFrame(int frame, int32_t screen, const Player* player, const Boss* boss, const DialogueBox* dialogue);
-    // False when a write failed on the way.
+    // False when a write failed on the way, the final flush and close included.
     bool Close();
+    // Why the first failed write failed.
+    const std::string& Why() const { return why; }
 
     // Hooks for platform_hooks::SetRandomObserver / SetSoundObserver; the context is a TraceWriter.
     static void ObserveRandom(int max, int value, void* self);
@@ -63,7 +65,10 @@ private:
     std::FILE* file = nullptr;
     bool withBullets = false;
     std::vector<FrameWindow> bulletFrames;  // none: every frame
+    void Fail();
+
     bool failed = false;
+    std::string why;
     bool needComma = false;
     std::string line;      // the line being built, reused every frame
     std::string randoms;   // "[max,value]" pairs since the last line, comma-separated

@@ -1,5 +1,7 @@
 #include "WavWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -23,10 +25,16 @@ void PutTag(std::vector<unsigned char>& out, const char* tag) {
 
 WavWriter::~WavWriter() { Close(); }
 
+// The first failure says why; later ones follow from it.
+void WavWriter::Fail() {
+    if (!failed) why = std::strerror(errno);
+    failed = true;
+}
+
 bool WavWriter::Open(const std::string& path, int sampleRate) {
     file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        std::fprintf(stderr, "kiritou-headless: cannot write the sound %s\n", path.c_str());
+        std::fprintf(stderr, "kiritou-headless: cannot write the sound %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
     rate = sampleRate;
@@ -50,14 +58,14 @@ void WavWriter::Header(uint32_t data) {
     Put16(bytes, 8 * kBytesPerSample);
     PutTag(bytes, "data");
     Put32(bytes, data);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) failed = true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) Fail();
 }
 
 void WavWriter::Append(const int16_t* stereo, int frames) {
     if (!file || frames <= 0) return;
     bytes.clear();
     for (int i = 0; i < kChannels * frames; ++i) Put16(bytes, static_cast<uint16_t>(stereo[i]));
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) failed = true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) Fail();
     dataBytes += bytes.size();
 }
 
@@ -68,9 +76,9 @@ bool WavWriter::Close() {
     const uint64_t most = (std::numeric_limits<uint32_t>::max() - kHeaderBytes) / (kChannels * kBytesPerSample) *
                           (kChannels * kBytesPerSample);
     const uint32_t data = static_cast<uint32_t>(dataBytes < most ? dataBytes : most);
-    if (std::fseek(file, 0, SEEK_SET) != 0) failed = true;
+    if (std::fseek(file, 0, SEEK_SET) != 0) Fail();
     if (!failed) Header(data);
-    if (std::fclose(file) != 0) failed = true;
+    if (std::fclose(file) != 0) Fail();
     file = nullptr;
     return !failed;
 }

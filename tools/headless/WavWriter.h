@@ -18,8 +18,10 @@ public:
     bool Open(const std::string& path, int rate);
     bool IsOpen() const { return file != nullptr; }
     void Append(const int16_t* stereo, int frames);
-    // False when a write failed on the way.
+    // False when a write failed on the way, the final flush and close included.
     bool Close();
+    // Why the first failed write failed.
+    const std::string& Why() const { return why; }
 
 private:
     void Header(uint32_t dataBytes);
@@ -27,6 +29,9 @@ private:
     std::FILE* file = nullptr;
     int rate = 0;
     uint64_t dataBytes = 0;
+    void Fail();
+
     bool failed = false;
+    std::string why;
     std::vector<unsigned char> bytes;  // one block, little-endian
 };

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "DataFolder.h"
 #include "HeadlessRunner.h"
@@ -22,6 +24,45 @@ std::string Absolute(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.string();
+}
+
+// Whether two names on the command line mean one file: the same file on disk, or, for outputs
+// not made yet, the same path. Devices such as /dev/null may be named any number of times.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::file_status status = fs::status(a, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+    if (fs::equivalent(a, b, error)) return true;
+    fs::path ca = fs::weakly_canonical(a, error), cb = fs::weakly_canonical(b, error);
+    return !error && ca == cb;
+}
+
+// The input file or replay and the outputs are all different files: a trace written over its own input,
+// or a screenshot over the trace, would destroy one of them. Screenshots may share a name, the
+// last one taken staying.
+bool NamedTwice(const Options& options, std::string& error) {
+    struct Named {
+        const char* option;
+        std::string path;
+    };
+    std::vector<Named> files;
+    if (!options.inputFile.empty()) files.push_back({"--input", options.inputFile});
+    if (!options.replayFile.empty()) files.push_back({"--replay", options.replayFile});
+    if (!options.traceFile.empty()) files.push_back({"--trace", options.traceFile});
+    if (!options.frameTimesFile.empty()) files.push_back({"--frame-times", options.frameTimesFile});
+    if (!options.audioFile.empty()) files.push_back({"--audio", options.audioFile});
+    for (const Screenshot& shot : options.screenshots) files.push_back({"--screenshot", shot.path});
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j) {
+            if (std::string(files[i].option) == "--screenshot" && std::string(files[j].option) == "--screenshot")
+                continue;
+            if (SameFile(files[i].path, files[j].path)) {
+                error = std::string(files[i].option) + " and " + files[j].option + " both name " + files[j].path;
+                return true;
+            }
+        }
+    return false;
 }
 
 }  // namespace
@@ -56,6 +97,10 @@ int main(int argc, char** argv) {
     if (!options.traceFile.empty()) options.traceFile = Absolute(options.traceFile);
     if (!options.frameTimesFile.empty()) options.frameTimesFile = Absolute(options.frameTimesFile);
     if (!options.audioFile.empty()) options.audioFile = Absolute(options.audioFile);
+    if (NamedTwice(options, error)) {
+        std::fprintf(stderr, "kiritou-headless: %s\n", error.c_str());
+        return kBadUsage;
+    }
     if (!options.datDir.empty() && chdir(options.datDir.c_str()) != 0) {
         std::fprintf(stderr, "kiritou-headless: cannot enter %s\n", options.datDir.c_str());
         return kBadUsage;

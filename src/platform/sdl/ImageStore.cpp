@@ -6,14 +6,31 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "FileStream.h"
+#include "PictureHeader.h"
 
 namespace {
 
 constexpr int32_t kFirstHandle = 1;
 
+// Decoded only once its header has passed the check, so a damaged or hostile file costs no
+// more than its few bytes.
 SDL_Surface* LoadSurface(const char* path) {
-    SDL_Surface* surface = IMG_Load(path);
-    if (!surface) std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, IMG_GetError());
+    std::vector<unsigned char> bytes;
+    std::string why;
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* stream = FileStream::Read(path, RegularFile::Kind::Picture, bytes, why)) {
+        int width = 0, height = 0;
+        if (PictureHeader::Check(bytes.data(), bytes.size(), width, height, why)) {
+            surface = IMG_LoadPNG_RW(stream);
+            if (!surface) why = IMG_GetError();
+        }
+        SDL_RWclose(stream);
+    }
+    if (!surface) std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, why.c_str());
     return surface;
 }
 

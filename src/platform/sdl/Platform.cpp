@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "Backend.h"
 #include "SjisText.h"
@@ -299,11 +301,24 @@ void SetInjectedInput(const char* keys256, int padBits) {
     Sdl().injectedPad = padBits;
 }
 
+// The encoder does not look at what its writes return, so the file's own error state, after the
+// last byte has been flushed and the file closed, says whether the picture is whole.
 bool SaveScreenshot(const char* path) {
     SDL_Surface* back = Sdl().canvas.Surface();
     if (!back) return false;
-    if (IMG_SavePNG(back, path) != 0) {
-        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, IMG_GetError());
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    std::string why;
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
+    if (!stream || IMG_SavePNG_RW(back, stream, 0) != 0) why = IMG_GetError();
+    if (stream) SDL_RWclose(stream);  // leaves the file open
+    if (why.empty() && (std::fflush(file) != 0 || std::ferror(file))) why = std::strerror(errno);
+    if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) {
+        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, why.c_str());
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileStream.h"
+#include "RegularFile.h"
 #include "platform.h"
 
 namespace {
@@ -16,96 +18,118 @@ constexpr int kRate = 44100;
 // SDL_mixer's volume for the game's 0..255.
 int MixerVolume(int volume) { return (volume * MIX_MAX_VOLUME + 127) / 255; }
 
-bool Readable(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file) return false;
-    SDL_RWclose(file);
-    return true;
-}
-
 }  // namespace
 
 bool SoundBank::IsTune(const char* path) {
     return std::strstr(path, "/music/") != nullptr || std::strncmp(path, "music/", 6) == 0;
 }
 
+// Every output decodes the sounds as the device does, so that a file the game cannot play is
+// refused alike in the window and in the runner: without a device (the runner, or a machine
+// without sound) SDL's dummy device lets the mixer decode what nobody hears.
 bool SoundBank::Open(Output output) {
     Close();
-    if (output == Output::Silent) return true;
     const bool capture = output == Output::Capture;
-    // A captured mix never reaches a speaker: SDL's dummy device only lets the mixer decode.
-    if (capture) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (capture) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (up) {
-        Mix_Init(MIX_INIT_MP3);
-        up = Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    }
+    bool up = output == Output::Device && StartMixer(false);
+    if (!up && output == Output::Device)
+        std::fprintf(stderr, "kiritou: no audio device, playing without sound (%s)\n", SDL_GetError());
+    if (!up) up = StartMixer(true);
     if (up && capture) {
         int rate = 0, channels = 0;
         Uint16 format = 0;
         up = Mix_QuerySpec(&rate, &format, &channels) && rate == kRate && format == AUDIO_S16SYS && channels == 2;
-        if (!up) Mix_CloseAudio();
+        if (!up) StopMixer();
     }
     if (!up) {
-        if (capture)
+        if (capture) {
             std::fprintf(stderr, "kiritou: cannot decode the sounds for the captured mix (%s)\n", SDL_GetError());
-        else
-            std::fprintf(stderr, "kiritou: no audio device, playing without sound (%s)\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return !capture;
+            return false;
+        }
+        std::fprintf(stderr, "kiritou: cannot decode sounds (%s); they are only checked to be files\n",
+                     SDL_GetError());
+        return true;
     }
-    Mix_AllocateChannels(0);
-    audible = true;
+    decoding = true;
+    audible = output == Output::Device;
     capturing = capture;
     return true;
 }
 
+bool SoundBank::StartMixer(bool dummy) {
+    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (up) {
+        Mix_Init(MIX_INIT_MP3);
+        up = Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        if (!up) Mix_Quit();
+    }
+    if (!up) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(0);
+    return true;
+}
+
+void SoundBank::StopMixer() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 void SoundBank::Close() {
-    if (audible) {
+    if (decoding) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (Sound& s : sounds) {
             if (s.chunk) Mix_FreeChunk(s.chunk);
             if (s.tune) Mix_FreeMusic(s.tune);
+            if (s.stream) SDL_RWclose(s.stream);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopMixer();
     }
     sounds.clear();
     capture.Clear();
+    decoding = false;
     audible = false;
     capturing = false;
     playingTune = 0;
 }
 
+// The file is opened here and closed here whatever the mixer makes of it: the mixer's own
+// opening reports a missing file as "NULL src", and it leaks the stream of a file it cannot
+// decode.
 int32_t SoundBank::Load(const char* path) {
     Sound sound;
     sound.path = path;
-    if (audible && !capturing && IsTune(path)) {
-        sound.tune = Mix_LoadMUS(path);
-        if (!sound.tune) {
-            std::fprintf(stderr, "kiritou: cannot load music %s: %s\n", path, Mix_GetError());
-            return -1;
-        }
-    } else if (audible) {
-        sound.chunk = Mix_LoadWAV(path);
-        if (!sound.chunk) {
-            std::fprintf(stderr, "kiritou: cannot load sound %s: %s\n", path, Mix_GetError());
-            return -1;
-        }
-        sound.firstChannel = kPlaysPerSound * static_cast<int>(sounds.size());
-        if (capturing) {
-            // Decoded for the mixer's own format, checked at Open: 16-bit stereo frames.
-            capture.AddClip(reinterpret_cast<const int16_t*>(sound.chunk->abuf), sound.chunk->alen / 4);
-            capture.SetChannels(sound.firstChannel + kPlaysPerSound);
-        } else {
-            Mix_AllocateChannels(sound.firstChannel + kPlaysPerSound);
-        }
-    } else if (!Readable(path)) {
-        std::fprintf(stderr, "kiritou: cannot load sound %s\n", path);
+    const bool tune = IsTune(path);
+    const RegularFile::Kind kind = tune ? RegularFile::Kind::Music : RegularFile::Kind::Sound;
+    std::string why;
+    SDL_RWops* stream = FileStream::Open(path, kind, why);
+    if (stream && decoding && tune && !capturing) {
+        // Streamed while it plays: the stream stays open as long as the tune.
+        sound.tune = Mix_LoadMUS_RW(stream, 0);
+        if (sound.tune)
+            sound.stream = stream;
+        else
+            why = Mix_GetError();
+    } else if (stream && decoding) {
+        sound.chunk = Mix_LoadWAV_RW(stream, 0);
+        if (!sound.chunk) why = Mix_GetError();
+    }
+    if (stream && !sound.stream) SDL_RWclose(stream);
+    if (!stream || (decoding && !sound.chunk && !sound.tune)) {
+        std::fprintf(stderr, "kiritou: cannot load %s %s: %s\n", RegularFile::KindName(kind), path, why.c_str());
         return -1;
+    }
+    sound.firstChannel = kPlaysPerSound * static_cast<int>(sounds.size());
+    if (capturing) {
+        // Decoded for the mixer's own format, checked at Open: 16-bit stereo frames.
+        capture.AddClip(reinterpret_cast<const int16_t*>(sound.chunk->abuf), sound.chunk->alen / 4);
+        capture.SetChannels(sound.firstChannel + kPlaysPerSound);
+    } else if (audible) {
+        Mix_AllocateChannels(sound.firstChannel + kPlaysPerSound);
     }
     sounds.push_back(sound);
     return kFirstHandle + static_cast<int32_t>(sounds.size()) - 1;
@@ -128,14 +152,14 @@ void SoundBank::SetVolume(int volume, int32_t handle) {
 const char* SoundBank::Play(int32_t handle, int type) {
     Sound* sound = Find(handle);
     if (!sound) return nullptr;
-    if (sound->chunk) {
+    if (sound->chunk && (audible || capturing)) {
         int channel = sound->firstChannel + sound->nextPlay;
         sound->nextPlay = (sound->nextPlay + 1) % kPlaysPerSound;
         if (capturing)
             capture.Start(channel, IndexOf(*sound), type == kPlayLoop);
         else
             Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
-    } else if (sound->tune) {
+    } else if (sound->tune && audible) {
         Mix_VolumeMusic(MixerVolume(sound->volume));
         if (Mix_PlayMusic(sound->tune, type == kPlayLoop ? -1 : 1) == 0) playingTune = handle;
     }
@@ -148,7 +172,7 @@ void SoundBank::Stop(int32_t handle) {
         Mix_HaltMusic();
         playingTune = 0;
     }
-    if (!sound || !sound->chunk) return;
+    if (!sound || !sound->chunk || !(audible || capturing)) return;
     for (int i = 0; i < kPlaysPerSound; ++i) {
         if (capturing)
             capture.Halt(sound->firstChannel + i);

@@ -2,9 +2,10 @@
 // in turn, so up to three plays of it overlap. The tunes under a "music" folder are streamed
 // from their files while they play instead of being decoded whole at start-up (a third of
 // the start-up time); one tune plays at a time, a new one taking the place of the last.
-// Without an audio device every sound is only its path: loads still check the file, plays
-// still reach the observer. Captured, the sounds, tunes included, are decoded as for the
-// device but mixed offline, as the runner's clock asks.
+// Without an audio device the sounds are decoded all the same and the tunes opened, so a file
+// the game cannot play is refused alike everywhere, and plays still reach the observer.
+// Captured, the sounds, tunes included, are decoded as for the device but mixed offline, as
+// the runner's clock asks.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +15,20 @@
 #include "CapturedMix.h"
 
 struct Mix_Chunk;
+struct SDL_RWops;
 typedef struct _Mix_Music Mix_Music;
 
 class SoundBank {
 public:
     static constexpr int kPlaysPerSound = 3;
-    // Whether a sound file is a tune, streamed when played on a device.
+    // Whether a sound file is a tune, streamed unless captured.
     static bool IsTune(const char* path);
 
     enum class Output { Device, Silent, Capture };
 
-    // Opens the audio device for Device; without one, prints a line and stays silent.
-    // Capture decodes on SDL's dummy device and mixes only through MixCaptured; false when
-    // even that cannot start.
+    // Opens the audio device for Device; without one, prints a line and stays silent. Silent
+    // and Capture decode on SDL's dummy device; Capture mixes only through MixCaptured and is
+    // false when it cannot start.
     bool Open(Output output);
     void Close();
     bool Audible() const { return audible; }
@@ -47,16 +49,20 @@ private:
         std::string path;
         Mix_Chunk* chunk = nullptr;
         Mix_Music* tune = nullptr;
+        SDL_RWops* stream = nullptr;  // a tune's file, open while the tune is
         int firstChannel = 0;
         int nextPlay = 0;
         int volume = 255;
     };
+    bool StartMixer(bool dummy);
+    void StopMixer();
     Sound* Find(int32_t sound);
     int IndexOf(const Sound& sound) const;  // also its clip in the captured mix
 
     std::vector<Sound> sounds;
-    bool audible = false;
-    bool capturing = false;
+    bool decoding = false;   // the mixer is open: every sound loaded is decoded
+    bool audible = false;    // plays go to the mixer's channels
+    bool capturing = false;  // plays go to the captured mix
     int32_t playingTune = 0;  // the handle of the tune playing, 0 for none
     CapturedMix capture;
 };

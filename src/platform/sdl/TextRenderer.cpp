@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Canvas.h"
+#include "FileStream.h"
 #include "FontResolver.h"
 #include "ImageStore.h"
 #include "SjisText.h"
@@ -22,8 +23,13 @@ SDL_Color ColourOf(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
 }
 
-TTF_Font* OpenFace(const std::string& file, int size, int thickness) {
-    TTF_Font* face = TTF_OpenFont(file.c_str(), size);
+// Opened as carefully as the game's own files: a font file that fontconfig's cache still lists
+// may have been replaced by anything since. Null with `why` set on failure.
+TTF_Font* OpenFace(const std::string& file, int size, int thickness, std::string& why) {
+    SDL_RWops* stream = FileStream::Open(file.c_str(), RegularFile::Kind::Font, why);
+    if (!stream) return nullptr;
+    TTF_Font* face = TTF_OpenFontRW(stream, 1, size);  // closes the stream also when it fails
+    if (!face) why = TTF_GetError();
     if (face && thickness >= kBoldFrom) TTF_SetFontStyle(face, TTF_STYLE_BOLD);
     return face;
 }
@@ -52,8 +58,11 @@ bool TextRenderer::Open() {
     // ＭＳ ゴシック: the fixed-width gothic the default font stands for.
     std::string file = FontResolver::Resolve("\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
     Font font;
-    if (!file.empty()) font.face = OpenFace(file, kDefaultFontSize, 0);
-    if (!font.face) std::fprintf(stderr, "kiritou: no Japanese font found for the default font\n");
+    std::string why = "no installed font has Japanese glyphs";
+    if (!file.empty()) font.face = OpenFace(file, kDefaultFontSize, 0, why);
+    if (!font.face)
+        std::fprintf(stderr, "kiritou: cannot load the default font%s%s: %s\n", file.empty() ? "" : " ", file.c_str(),
+                     why.c_str());
     fonts.push_back(font);
     rasterised = 0;
     return font.face != nullptr;
@@ -76,15 +85,16 @@ int32_t TextRenderer::CreateFont(const char* sjisFace, int size, int thickness, 
     std::string file = FontResolver::Resolve(face);
     if (size <= 0) size = kDefaultFontSize;
     Font font;
-    if (!file.empty()) font.face = OpenFace(file, size, thickness);
+    std::string why = "no installed font has Japanese glyphs";
+    if (!file.empty()) font.face = OpenFace(file, size, thickness, why);
     if (!font.face) {
-        std::fprintf(stderr, "kiritou: cannot load font %s (%s)\n", face.c_str(),
-                     file.empty() ? "no installed font with Japanese glyphs" : file.c_str());
+        std::fprintf(stderr, "kiritou: cannot load font %s%s%s: %s\n", face.c_str(), file.empty() ? "" : " from ",
+                     file.c_str(), why.c_str());
         return -1;
     }
     if (fontType == kEdgedFontType) {
         font.edgeSize = edgeSize > 0 ? edgeSize : 1;
-        font.edge = OpenFace(file, size, thickness);
+        font.edge = OpenFace(file, size, thickness, why);
         if (font.edge) TTF_SetFontOutline(font.edge, font.edgeSize);
     }
     fonts.push_back(font);
