@@ -63,8 +63,11 @@ protected:
         }
         return pixels;
     }
-    // A frame of everything the backend draws, crossing band edges everywhere.
+    // A frame of everything the backend draws, crossing band edges everywhere. Its big
+    // stretched picture is drawn directly the first two times and from then on from the copy
+    // a helper prepares meanwhile (waited for here, so the frames do not depend on timing).
     void Scene(int frame) {
+        Sdl().quads.WaitForWork(Sdl().canvas);
         ClearScreen();
         SetBilinear(1);
         DrawImageRotatedF(480, 360, 1.7, 0.01 * frame, big, 0, 0, 0);  // turned on the fly

@@ -192,4 +192,7 @@ void PreparedQuads::Clear(Canvas& canvas) {
     work.result = Sprite();
     entries.clear();
     bytes = 0;
+    // Handles are given out afresh after a restart: a shape seen before it is a new one.
+    std::fill(std::begin(recent), std::end(recent), Key{});
+    nextRecent = 0;
 }
