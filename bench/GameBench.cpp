@@ -5,7 +5,8 @@
 // The script first leaves the title and then the main menu alone for ten seconds each (a still
 // screen: its share of a processor is measured for the whole program, the music's streaming
 // included), walks the menus (wide shot, Hard), then holds Shot for the whole battle while
-// weaving across the field, drops the slow key now and then and fires a bomb every 15 s; the
+// weaving across the field (left Control held too, which reads the conversations through),
+// drops the slow key now and then and fires a bomb every 15 s; the
 // ship cannot die (as the headless runner's --invincible) and its bomb stock is kept full,
 // so the battle runs through every attack the game has, with its bombs.
 //
@@ -23,10 +24,19 @@
 // Left out: the X server's work of showing a window (there is none offscreen), start-up
 // (see bench_startup) and the menus before the battle (counted apart).
 //
+// bench_game_null runs the same script through a platform that does nothing: the game logic
+// alone (menus, player, boss, attacks, conversation, background and side board, and the
+// draw calls' arguments), thread processor time, frames back to back; no naive side.
+//
 // Run from the build folder (it reads dat/):
 //   bench/bench_game [--unpaced] [--frames N (cap)] [--naive-every 30] [--times FILE]
+//   bench/bench_game_null [--frames N (cap)] [--times FILE]
 // --times writes "FRAME SCREEN ATTACK CPU_MS WALL_MS" a line for every frame.
+#include <time.h>
+
+#ifdef BENCH_SDL
 #include <SDL.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -41,7 +51,12 @@
 #include "app/Entry.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
+#ifdef BENCH_SDL
 #include "sdl/Backend.h"
+#define BENCH_BACKEND "sdl"
+#else
+#define BENCH_BACKEND "null"
+#endif
 
 namespace {
 
@@ -67,6 +82,7 @@ struct Options {
 };
 
 // --- the naive way: SDL's software renderer, one call per picture ---------------------------
+#ifdef BENCH_SDL
 class NaiveDrawing : public DrawTap {
 public:
     bool Open() {
@@ -262,12 +278,31 @@ private:
     bool bilinear = false;
 };
 
+int64_t SleptMicroseconds() { return Sdl().sleptMicroseconds; }
+int HelperThreads() { return Sdl().canvas.HelperThreads(); }
+std::string VideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "none";
+}
+#else
+// Nothing is drawn, so there is nothing to draw the naive way.
+struct NaiveDrawing {
+    bool recording = false;
+    bool Open() { return true; }
+    double Replay() { return 0; }
+};
+int64_t SleptMicroseconds() { return 0; }
+int HelperThreads() { return 0; }
+std::string VideoDriver() { return "no"; }
+#endif
+
 // --- the scripted battle ----------------------------------------------------------------
 struct Frame {
     int frame;
     int screen;
     int attack;
     bool beam;
+    int bullets;
     double cpu;
     double wall;
 };
@@ -301,6 +336,7 @@ struct Run {
         if (battleStart == 0 || frame <= battleStart) return;
         int t = frame - battleStart;
         keys[kKeyZ] = 1;
+        keys[kKeyLeftControl] = 1;  // reads the conversations through, a record every fifth frame
         int weave = (t / 90) % 4;  // left, up, right, down, each a second and a half
         const int moves[4] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
         if (t % 90 < 45) keys[moves[weave]] = 1;
@@ -313,14 +349,15 @@ struct Run {
         if (frame == 1) {  // start-up is bench_startup's business
             r->cpuMark = CpuMilliseconds();
             r->wallMark = WallMilliseconds();
-            r->sleptMark = Sdl().sleptMicroseconds;
-            r->helpers = Sdl().canvas.HelperThreads();
-            const char* driver = SDL_GetCurrentVideoDriver();
-            r->videoDriver = driver ? driver : "none";
+            r->sleptMark = SleptMicroseconds();
+            r->helpers = HelperThreads();
+            r->videoDriver = VideoDriver();
         }
         r->Keys(frame);
         platform_hooks::SetInjectedInput(r->keys, 0);
+#ifdef BENCH_SDL
         r->naive.recording = r->battleStart > 0 && frame % r->options.naiveEvery == 0;
+#endif
     }
 
     // The whole program's processor time (every thread, the sound's too) over a still screen.
@@ -342,12 +379,16 @@ struct Run {
         Run* r = static_cast<Run*>(self);
         r->MeasureStill(frame);
         double cpu = CpuMilliseconds() - r->cpuMark;
-        double wall = WallMilliseconds() - r->wallMark - (Sdl().sleptMicroseconds - r->sleptMark) / 1000.0;
+        double wall = WallMilliseconds() - r->wallMark - static_cast<double>(SleptMicroseconds() - r->sleptMark) / 1000.0;
         int screen = static_cast<int>(game.screen);
         bool inBattle = r->screenBefore >= static_cast<int>(Screen::PlayStart);
         if (screen == static_cast<int>(Screen::PlayStart)) r->battleStart = frame + 1;
         if (inBattle && screen == static_cast<int>(Screen::Menu)) r->battleOver = true;
-        r->frames.push_back(Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, cpu, wall});
+        int bullets = 0;
+        if (inBattle)
+            for (const Bullet& b : game.boss.bullets) bullets += b.IsLive();
+        r->frames.push_back(
+            Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, bullets, cpu, wall});
         r->screenBefore = screen;
         if (r->naive.recording) {
             r->naive.recording = false;
@@ -360,34 +401,43 @@ struct Run {
         if (inBattle) game.player.bombs = 2;
         r->cpuMark = CpuMilliseconds();
         r->wallMark = WallMilliseconds();
-        r->sleptMark = Sdl().sleptMicroseconds;
+        r->sleptMark = SleptMicroseconds();
         return keepGoing && !r->battleOver && frame < r->options.cap;
     }
 };
 
 void PrintStats(const char* label, const std::vector<Frame>& frames, bool (*keep)(const Frame&, int), int arg) {
     FrameTimes t;
-    for (const Frame& f : frames)
-        if (keep(f, arg)) t.Add(f.wall, f.cpu);
+    const Frame* dearest = nullptr;
+    for (const Frame& f : frames) {
+        if (!keep(f, arg)) continue;
+        t.Add(f.wall, f.cpu);
+        if (!dearest || f.cpu > dearest->cpu) dearest = &f;
+    }
     if (t.Count() == 0) return;
     Stats c = t.Cpu(), w = t.Wall();
-    std::printf("%-24s %7zu | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f\n", label, t.Count(), c.p50, c.p99, c.max, w.p50,
-                w.p99, w.max);
+    std::printf("%-24s %7zu | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %6d %5d %s\n", label, t.Count(), c.p50, c.p99, c.max,
+                w.p50, w.p99, w.max, dearest->frame, dearest->bullets, dearest->beam ? "beam" : "");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options(argc, argv);
+#ifndef BENCH_SDL
+    options.paced = false;  // the null platform's clock stands still
+#endif
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Run run(options);
+#ifdef BENCH_SDL
     if (!run.naive.Open()) {
         std::fprintf(stderr, "bench_game: cannot make SDL's software renderer: %s\n", SDL_GetError());
         return 1;
     }
     if (!options.paced) Sdl().virtualClock = true;
     Sdl().tap = &run.naive;
+#endif
     FrameHooks hooks;
     hooks.context = &run;
     hooks.beforeUpdate = Run::BeforeUpdate;
@@ -395,7 +445,9 @@ int main(int argc, char** argv) {
     run.cpuMark = CpuMilliseconds();
     run.wallMark = WallMilliseconds();
     int status = RunGame(LaunchOptions{}, &hooks);
+#ifdef BENCH_SDL
     Sdl().tap = nullptr;
+#endif
     platform_hooks::SetInjectedInput(nullptr, 0);
     if (status != 0) return status;
 
@@ -404,12 +456,16 @@ int main(int argc, char** argv) {
             for (const Frame& fr : run.frames)
                 std::fprintf(f, "%d %d %d %.4f %.4f\n", fr.frame, fr.screen, fr.attack, fr.cpu, fr.wall);
             if (std::fclose(f) != 0) std::fprintf(stderr, "bench_game: writing %s failed\n", options.times.c_str());
+        } else {
+            std::fprintf(stderr, "bench_game: cannot write %s\n", options.times.c_str());
         }
     }
-    std::printf("whole frames of the game, %s, on %s video with %d drawing helper(s); milliseconds a frame\n",
-                options.paced ? "paced as the game runs" : "unpaced (back to back)", run.videoDriver.c_str(), run.helpers);
+    std::printf("whole frames of the game, %s, on the %s platform, %s video with %d drawing helper(s); milliseconds a frame\n",
+                options.paced ? "paced as the game runs" : "unpaced (back to back)", BENCH_BACKEND, run.videoDriver.c_str(),
+                run.helpers);
     std::printf("battle %s after %zu frames\n", run.battleOver ? "finished" : "cut short", run.frames.size());
-    std::printf("%-24s %7s | %-20s | %-20s\n", "", "frames", "cpu  p50    p99    max", "wall p50    p99    max");
+    std::printf("%-24s %7s | %-20s | %-20s | %s\n", "", "frames", "cpu  p50    p99    max", "wall p50    p99    max",
+                "dearest (cpu): frame, live bullets, beam");
     PrintStats("title, still", run.frames, [](const Frame& f, int) { return f.attack < 0 && f.frame < kStillFrames; }, 0);
     PrintStats("main menu, still", run.frames,
                [](const Frame& f, int) { return f.attack < 0 && f.frame >= kStillFrames && f.frame < 2 * kStillFrames; }, 0);
@@ -427,9 +483,11 @@ int main(int argc, char** argv) {
                 std::printf("%s, still: the whole program used %.1f %% of a processor (all threads, sound included)\n",
                             s == 0 ? "title" : "main menu", 100 * run.stillShare[s]);
     }
+#ifdef BENCH_SDL
     Stats n = Summarize(run.naiveMs), ratio = Summarize(run.ratios);
     std::printf("naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"
                 "  naive drawing / our whole frame: p50 %.1fx, min %.1fx, max %.1fx\n",
                 run.naiveMs.size(), n.p50, n.p99, n.max, ratio.p50, ratio.min, ratio.max);
+#endif
     return 0;
 }
