@@ -8,7 +8,8 @@
 // weaving across the field (left Control held too, which reads the conversations through),
 // drops the slow key now and then and fires a bomb every 15 s; the
 // ship cannot die (as the headless runner's --invincible) and its bomb stock is kept full,
-// so the battle runs through every attack the game has, with its bombs.
+// so the battle runs through every attack the game has, with its bombs. The random numbers
+// are seeded with 1, so every run plays the same battle.
 //
 // A frame is one turn of the game's loop: PumpMessages, PresentFrame, ClearScreen and
 // Game::Update (logic, drawing and the frame rate's text), as the game runs them.
@@ -429,6 +430,7 @@ int main(int argc, char** argv) {
 #endif
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform_hooks::SetRandomSeed(1);  // the same battle run after run
     Run run(options);
 #ifdef BENCH_SDL
     if (!run.naive.Open()) {
