@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     Options options(argc, argv);
     if (!options.ok) {
         std::fprintf(stderr, "usage: bench_attacks_" BENCH_BACKEND
-                     " [--difficulty 0..2] [--slots 0,1,...] [--runs N] [--drawing ours|plain]\n");
+                             " [--difficulty 0..2] [--slots 0,1,...] [--runs N] [--drawing ours|plain]\n");
         return 2;
     }
     if (!Start(options.plain)) return 1;
@@ -209,16 +209,18 @@ int main(int argc, char** argv) {
     boss->Load();
 
 #ifdef BENCH_SDL
-    const char* clock = options.plain ? "drawn the plain way (one thread, every frame drawn), drawing finished, processor time"
-                                      : "processor time of the game's thread and the drawing helpers, drawing finished";
+    const char* clock = options.plain
+                            ? "drawn the plain way (one thread, every frame drawn), drawing finished, processor time"
+                            : "processor time of the game's thread and the drawing helpers, drawing finished";
 #else
     const char* clock = "thread processor time";
 #endif
     std::printf("attack frames on difficulty %d, backend %s: Boss::Drive per frame, %s, ms\n", options.difficulty,
                 BENCH_BACKEND, clock);
-    std::printf("ship still at (%.0f, %.0f), no shots; not timed: player, background, side board, conversation,\n"
-                "pauses between attacks, present, pacing\n",
-                kShipX, kShipY);
+    std::printf(
+        "ship still at (%.0f, %.0f), no shots; not timed: player, background, side board, conversation,\n"
+        "pauses between attacks, present, pacing\n",
+        kShipX, kShipY);
     if (options.runs > 1)
         std::printf("each figure: median of %d runs; p99 and max ranges: min..max over the runs\n", options.runs);
     std::printf("\n%5s %6s | %7s %6s %4s %4s | %6s %6s | %7s %7s %7s %9s | %-13s %s\n", "slot", "frames", "busiest",
@@ -243,8 +245,7 @@ int main(int argc, char** argv) {
         std::snprintf(range, sizeof range, "%.3f..%.3f", *std::min_element(p99s.begin(), p99s.end()),
                       *std::max_element(p99s.begin(), p99s.end()));
         std::printf("%5s %6d | %24s | %13s | %7.3f %7.3f %7.3f %9s | %-13s %.3f..%.3f\n", label, first.frames, busiest,
-                    worst, Median(pick(&Run::p50)), Median(p99s), Median(maxes),
-                    busiestCost, range,
+                    worst, Median(pick(&Run::p50)), Median(p99s), Median(maxes), busiestCost, range,
                     *std::min_element(maxes.begin(), maxes.end()), *std::max_element(maxes.begin(), maxes.end()));
         std::fflush(stdout);
     };

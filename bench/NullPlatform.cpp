@@ -32,8 +32,7 @@ void SleepMilliseconds(int) {}
 int RandomUpTo(int max) { return platform_detail::UniformUpTo(randomState, max); }
 
 Colour MakeColor(int r, int g, int b) {
-    return (static_cast<Colour>(r & 255) << 16) | (static_cast<Colour>(g & 255) << 8) |
-           static_cast<Colour>(b & 255);
+    return (static_cast<Colour>(r & 255) << 16) | (static_cast<Colour>(g & 255) << 8) | static_cast<Colour>(b & 255);
 }
 int32_t LoadImageFile(const char*, int) { return nextHandle++; }
 int LoadImageCells(const char*, int total, int, int, int, int, int32_t* out, int) {
