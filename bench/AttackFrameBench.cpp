@@ -2,19 +2,27 @@
 // the ship standing still at its start point (336, 540), never shooting, bombing or losing a life.
 //
 // One row per attack slot: the frames it ran, its busiest frame (most live bullets, with its
-// lasers and familiars) and the cost of a whole Boss::Drive frame — the attack, bullet motion,
-// hits, grazes and DrawBattle — as thread CPU time in ms: p50, p99 and max over the attack's
-// frames, and the cost of the busiest frame itself. With --runs N every figure is the median of N
-// runs (the same frames each run: the seed is fixed), and min..max of p99 is shown beside it.
+// lasers and familiars), its worst frame (the dearest one, with its live bullets) and the cost
+// of a whole Boss::Drive frame — the attack, bullet motion, hits, grazes and DrawBattle — in ms:
+// p50, p99 and max over the attack's frames, and the cost of the busiest frame itself. When
+// every slot is played, a last row takes all their frames together: the battle's attacks back to
+// back. With --runs N every figure is the median of N runs (the same frames each run: the seed
+// is fixed), and min..max of p99 and of max over the runs are shown beside them.
 //
-// bench_attacks_null draws through a platform that does nothing: the game logic alone.
+// bench_attacks_null draws through a platform that does nothing: the game logic alone, thread
+// CPU time.
 // bench_attacks_sdl draws through the real sdl backend into its back buffer, offscreen, with
-// ClearScreen before every frame; run it from the build folder (it reads dat/):
+// ClearScreen before every frame and the queued drawing finished inside the frame's time,
+// which is processor time of the game's thread and the drawing helpers; run it from the build
+// folder (it reads dat/):
 //   SDL_VIDEODRIVER=offscreen bench/bench_attacks_sdl [--difficulty 2] [--slots 0,4,10] [--runs 3]
-// Not timed: the player, the background, the side board, PresentFrame and the frame pacing; the
-// player's shots are absent (so no damage ends an attack early and familiars are never hit).
-#include <time.h>
-
+//       [--drawing ours|plain]
+// --drawing plain draws the simple way to compare with: one thread, every frame drawn, nothing
+// prepared ahead (the turned bullets still come from their turned copies).
+// Not timed: the player, the background, the side board, the conversation, the pauses between
+// attacks, PresentFrame and the frame pacing; the player's shots are absent (so no damage ends
+// an attack early and familiars are never hit: the final card climbs its levels by time only).
+// bench_game times whole frames of the real game, the player's shots and bombs included.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,24 +31,21 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "attacks/AttackTable.h"
 #include "engine/Boss.h"
 #include "platform.h"
 
 #ifdef BENCH_SDL
 #include <SDL.h>
+
+#include "sdl/Backend.h"
 #endif
 
 namespace {
 
 constexpr float kShipX = 336.0f;
 constexpr float kShipY = 540.0f;
-
-double ThreadMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
@@ -54,6 +59,7 @@ double Median(std::vector<double> values) { return Percentile(std::move(values),
 struct Options {
     int difficulty = 2;
     int runs = 1;
+    bool plain = false;
     std::vector<int> slots;
     bool ok = true;
 
@@ -67,6 +73,9 @@ struct Options {
             std::string value = argv[++i];
             if (key == "--difficulty") {
                 difficulty = std::atoi(value.c_str());
+            } else if (key == "--drawing") {
+                plain = value == "plain";
+                ok = ok && (plain || value == "ours");
             } else if (key == "--runs") {
                 runs = std::max(1, std::atoi(value.c_str()));
             } else if (key == "--slots") {
@@ -106,7 +115,10 @@ struct Run {
     int frames = 0;
     int busiestFrame = 0;
     Counts busiest;
+    int worstFrame = 0;
+    int worstBullets = 0;
     double p50 = 0, p99 = 0, max = 0, busiestCost = 0;
+    std::vector<double> costs;
 };
 
 // The boss paused at home just before the slot's first frame, as the driver leaves it.
@@ -119,16 +131,26 @@ void StartAt(Boss& boss, int slot, int difficulty) {
     boss.y = 150.0f;
 }
 
+// The frame's drawing is queued by the sdl backend and done in bands when it is finished: that
+// belongs to the frame.
+void FinishDrawing() {
+#ifdef BENCH_SDL
+    Sdl().canvas.Finish();
+#endif
+}
+
 Run PlaySlot(Boss& boss, int slot, int difficulty) {
     StartAt(boss, slot, difficulty);
-    std::vector<double> costs;
-    costs.reserve(8000);
     Run run;
+    std::vector<double>& costs = run.costs;
+    costs.reserve(8000);
+    double worst = -1;
     for (;;) {
         ClearScreen();
-        double start = ThreadMilliseconds();
+        double start = CpuMilliseconds();
         boss.Drive(kShipX, kShipY, nullptr, 0, 0, 0);
-        double cost = ThreadMilliseconds() - start;
+        FinishDrawing();
+        double cost = CpuMilliseconds() - start;
         // The frame that ran out the time also freed everything: it belongs to the pause.
         if (boss.attackIndex != slot || boss.phase == BossPhase::Defeated) break;
         costs.push_back(cost);
@@ -138,6 +160,11 @@ Run PlaySlot(Boss& boss, int slot, int difficulty) {
             run.busiestFrame = static_cast<int>(costs.size()) - 1;
             run.busiestCost = cost;
         }
+        if (cost > worst) {
+            worst = cost;
+            run.worstFrame = static_cast<int>(costs.size()) - 1;
+            run.worstBullets = live.bullets;
+        }
     }
     run.frames = static_cast<int>(costs.size());
     run.p50 = Percentile(costs, 0.5);
@@ -146,7 +173,7 @@ Run PlaySlot(Boss& boss, int slot, int difficulty) {
     return run;
 }
 
-bool Start() {
+bool Start(bool plain) {
 #ifdef BENCH_SDL
     SDL_RWops* probe = SDL_RWFromFile("dat/img/bullet/00.small.png", "rb");
     if (!probe) {
@@ -156,6 +183,9 @@ bool Start() {
     SDL_RWclose(probe);
     platform_hooks::SetHeadless(true);
     platform_hooks::SetRandomSeed(1);  // the same frames as bench_attacks_null, run after run
+    platform_hooks::SetPlainDrawing(plain);
+#else
+    (void)plain;
 #endif
     SetScreenMode(960, 720, 32, 60);
     if (PlatformInit() != 0) {
@@ -170,35 +200,74 @@ bool Start() {
 int main(int argc, char** argv) {
     Options options(argc, argv);
     if (!options.ok) {
-        std::fprintf(stderr, "usage: bench_attacks_" BENCH_BACKEND " [--difficulty 0..2] [--slots 0,1,...] [--runs N]\n");
+        std::fprintf(stderr, "usage: bench_attacks_" BENCH_BACKEND
+                             " [--difficulty 0..2] [--slots 0,1,...] [--runs N] [--drawing ours|plain]\n");
         return 2;
     }
-    if (!Start()) return 1;
+    if (!Start(options.plain)) return 1;
     auto boss = std::make_unique<Boss>();
     boss->Load();
 
-    std::printf("attack frames on difficulty %d, backend %s: Boss::Drive per frame, thread CPU ms\n",
-                options.difficulty, BENCH_BACKEND);
-    std::printf("ship still at (%.0f, %.0f), no shots; not timed: player, background, side board, present, pacing\n",
-                kShipX, kShipY);
-    if (options.runs > 1) std::printf("each figure: median of %d runs; p99 range: min..max over the runs\n", options.runs);
-    std::printf("\n%4s %6s | %7s %6s %4s %4s | %7s %7s %7s %9s | %s\n", "slot", "frames", "busiest", "bullets",
-                "las", "fam", "p50", "p99", "max", "busiest", "p99 range");
-    for (int slot : options.slots) {
-        std::vector<Run> runs;
-        for (int r = 0; r < options.runs; ++r) runs.push_back(PlaySlot(*boss, slot, options.difficulty));
+#ifdef BENCH_SDL
+    const char* clock = options.plain
+                            ? "drawn the plain way (one thread, every frame drawn), drawing finished, processor time"
+                            : "processor time of the game's thread and the drawing helpers, drawing finished";
+#else
+    const char* clock = "thread processor time";
+#endif
+    std::printf("attack frames on difficulty %d, backend %s: Boss::Drive per frame, %s, ms\n", options.difficulty,
+                BENCH_BACKEND, clock);
+    std::printf(
+        "ship still at (%.0f, %.0f), no shots; not timed: player, background, side board, conversation,\n"
+        "pauses between attacks, present, pacing\n",
+        kShipX, kShipY);
+    if (options.runs > 1)
+        std::printf("each figure: median of %d runs; p99 and max ranges: min..max over the runs\n", options.runs);
+    std::printf("\n%5s %6s | %7s %6s %4s %4s | %6s %6s | %7s %7s %7s %9s | %-13s %s\n", "slot", "frames", "busiest",
+                "bullets", "las", "fam", "worst", "bullets", "p50", "p99", "max", "busiest", "p99 range", "max range");
+    // All frames of every slot, run by run: the battle's attacks back to back.
+    std::vector<std::vector<double>> battle(static_cast<size_t>(options.runs));
+    auto row = [&](const char* label, const std::vector<Run>& runs, bool counts) {
         auto pick = [&](double Run::*field) {
             std::vector<double> v;
             for (const Run& run : runs) v.push_back(run.*field);
             return v;
         };
-        std::vector<double> p99s = pick(&Run::p99);
+        std::vector<double> p99s = pick(&Run::p99), maxes = pick(&Run::max);
         const Run& first = runs.front();
-        std::printf("%4d %6d | %7d %6d %4d %4d | %7.3f %7.3f %7.3f %9.3f | %.3f..%.3f\n", slot, first.frames,
-                    first.busiestFrame, first.busiest.bullets, first.busiest.lasers, first.busiest.familiars,
-                    Median(pick(&Run::p50)), Median(p99s), Median(pick(&Run::max)), Median(pick(&Run::busiestCost)),
-                    *std::min_element(p99s.begin(), p99s.end()), *std::max_element(p99s.begin(), p99s.end()));
+        char busiest[48] = "", worst[24] = "", busiestCost[16] = "", range[48] = "";
+        if (counts) {
+            std::snprintf(busiestCost, sizeof busiestCost, "%.3f", Median(pick(&Run::busiestCost)));
+            std::snprintf(busiest, sizeof busiest, "%7d %6d %4d %4d", first.busiestFrame, first.busiest.bullets,
+                          first.busiest.lasers, first.busiest.familiars);
+            std::snprintf(worst, sizeof worst, "%6d %6d", first.worstFrame, first.worstBullets);
+        }
+        std::snprintf(range, sizeof range, "%.3f..%.3f", *std::min_element(p99s.begin(), p99s.end()),
+                      *std::max_element(p99s.begin(), p99s.end()));
+        std::printf("%5s %6d | %24s | %13s | %7.3f %7.3f %7.3f %9s | %-13s %.3f..%.3f\n", label, first.frames, busiest,
+                    worst, Median(pick(&Run::p50)), Median(p99s), Median(maxes), busiestCost, range,
+                    *std::min_element(maxes.begin(), maxes.end()), *std::max_element(maxes.begin(), maxes.end()));
         std::fflush(stdout);
+    };
+    for (int slot : options.slots) {
+        std::vector<Run> runs;
+        for (int r = 0; r < options.runs; ++r) {
+            runs.push_back(PlaySlot(*boss, slot, options.difficulty));
+            battle[static_cast<size_t>(r)].insert(battle[static_cast<size_t>(r)].end(), runs.back().costs.begin(),
+                                                  runs.back().costs.end());
+        }
+        row(std::to_string(slot).c_str(), runs, true);
+    }
+    if (options.slots.size() == static_cast<size_t>(AttackTable::kSlots)) {
+        std::vector<Run> runs;
+        for (const std::vector<double>& costs : battle) {
+            Run& run = runs.emplace_back();
+            run.frames = static_cast<int>(costs.size());
+            run.p50 = Percentile(costs, 0.5);
+            run.p99 = Percentile(costs, 0.99);
+            run.max = Percentile(costs, 1.0);
+        }
+        row("all", runs, false);
     }
     boss.reset();
     PlatformEnd();

@@ -5,9 +5,11 @@
 // The script first leaves the title and then the main menu alone for ten seconds each (a still
 // screen: its share of a processor is measured for the whole program, the music's streaming
 // included), walks the menus (wide shot, Hard), then holds Shot for the whole battle while
-// weaving across the field, drops the slow key now and then and fires a bomb every 15 s; the
+// weaving across the field (left Control held too, which reads the conversations through),
+// drops the slow key now and then and fires a bomb every 15 s; the
 // ship cannot die (as the headless runner's --invincible) and its bomb stock is kept full,
-// so the battle runs through every attack the game has, with its bombs.
+// so the battle runs through every attack the game has, with its bombs. The random numbers
+// are seeded with 1, so every run plays the same battle.
 //
 // A frame is one turn of the game's loop: PumpMessages, PresentFrame, ClearScreen and
 // Game::Update (logic, drawing and the frame rate's text), as the game runs them.
@@ -23,10 +25,19 @@
 // Left out: the X server's work of showing a window (there is none offscreen), start-up
 // (see bench_startup) and the menus before the battle (counted apart).
 //
+// bench_game_null runs the same script through a platform that does nothing: the game logic
+// alone (menus, player, boss, attacks, conversation, background and side board, and the
+// draw calls' arguments), thread processor time, frames back to back; no naive side.
+//
 // Run from the build folder (it reads dat/):
 //   bench/bench_game [--unpaced] [--frames N (cap)] [--naive-every 30] [--times FILE]
+//   bench/bench_game_null [--frames N (cap)] [--times FILE]
 // --times writes "FRAME SCREEN ATTACK CPU_MS WALL_MS" a line for every frame.
+#include <time.h>
+
+#ifdef BENCH_SDL
 #include <SDL.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -41,7 +52,12 @@
 #include "app/Entry.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
+#ifdef BENCH_SDL
 #include "sdl/Backend.h"
+#define BENCH_BACKEND "sdl"
+#else
+#define BENCH_BACKEND "null"
+#endif
 
 namespace {
 
@@ -67,6 +83,7 @@ struct Options {
 };
 
 // --- the naive way: SDL's software renderer, one call per picture ---------------------------
+#ifdef BENCH_SDL
 class NaiveDrawing : public DrawTap {
 public:
     bool Open() {
@@ -94,10 +111,18 @@ public:
     }
 
     void Clear() override { Add(Op{.kind = Kind::Clear}); }
-    void Picture(int32_t image, float x, float y, double scale, double angle, bool centred, bool transparent, bool flipX,
-                 bool flipY) override {
-        Add(Op{.kind = Kind::Picture, .image = image, .x = x, .y = y, .scale = scale, .angle = angle, .centred = centred,
-               .transparent = transparent, .flipX = flipX, .flipY = flipY});
+    void Picture(int32_t image, float x, float y, double scale, double angle, bool centred, bool transparent,
+                 bool flipX, bool flipY) override {
+        Add(Op{.kind = Kind::Picture,
+               .image = image,
+               .x = x,
+               .y = y,
+               .scale = scale,
+               .angle = angle,
+               .centred = centred,
+               .transparent = transparent,
+               .flipX = flipX,
+               .flipY = flipY});
     }
     void Quad(int32_t image, const Point* c, bool transparent) override {
         Op op{.kind = Kind::Quad, .image = image, .transparent = transparent};
@@ -153,8 +178,8 @@ private:
     SDL_Texture* TextureOf(const Sprite& text) {
         auto found = texts.find(&text);
         if (found != texts.end()) return found->second;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, text.fullWidth), std::max(1, text.fullHeight), 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, text.fullWidth), std::max(1, text.fullHeight),
+                                                        32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, 0);
         for (int y = 0; y < text.height; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + (y + text.offsetY) * s->pitch);
@@ -183,72 +208,76 @@ private:
 
     void Run(const Op& op) {
         switch (op.kind) {
-        case Kind::Clear:
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            break;
-        case Kind::Picture: {
-            SDL_Texture* t = TextureOf(op.image);
-            int w = 0, h = 0;
-            if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) break;
-            Style(t, op.transparent);
-            float sw = static_cast<float>(w * op.scale), sh = static_cast<float>(h * op.scale);
-            SDL_FRect at = op.centred ? SDL_FRect{op.x - sw / 2, op.y - sh / 2, sw, sh} : SDL_FRect{op.x, op.y, sw, sh};
-            int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(renderer, t, nullptr, &at, op.angle * kDegreesPerRadian, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-            break;
-        }
-        case Kind::Quad: {
-            SDL_Texture* t = TextureOf(op.image);
-            if (!t) break;
-            Style(t, op.transparent);
-            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            SDL_Vertex v[4];
-            for (int k = 0; k < 4; ++k)
-                v[k] = SDL_Vertex{{static_cast<float>(op.corners[k].x), static_cast<float>(op.corners[k].y)},
-                                  {255, 255, 255, 255},
-                                  {uv[k][0], uv[k][1]}};
-            const int order[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer, t, v, 4, order, 6);
-            break;
-        }
-        case Kind::Rect: {
-            Colour c = op.colour;
-            SDL_SetRenderDrawBlendMode(renderer, blend == kBlendAdd ? SDL_BLENDMODE_ADD
-                                                 : blend == kBlendAlpha ? SDL_BLENDMODE_BLEND
-                                                                        : SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, c >> 16 & 255, c >> 8 & 255, c & 255, blend == kBlendNone ? 255 : strength);
-            SDL_Rect r{op.i[0], op.i[1], op.i[2] - op.i[0], op.i[3] - op.i[1]};
-            if (op.filled) {
-                SDL_RenderFillRect(renderer, &r);
-            } else {
-                SDL_RenderDrawRect(renderer, &r);
+            case Kind::Clear:
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+                break;
+            case Kind::Picture: {
+                SDL_Texture* t = TextureOf(op.image);
+                int w = 0, h = 0;
+                if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) break;
+                Style(t, op.transparent);
+                float sw = static_cast<float>(w * op.scale), sh = static_cast<float>(h * op.scale);
+                SDL_FRect at = op.centred ? SDL_FRect{op.x - sw / 2, op.y - sh / 2, sw, sh}
+                                          : SDL_FRect{op.x, op.y, sw, sh};
+                int flip = (op.flipX ? SDL_FLIP_HORIZONTAL : 0) | (op.flipY ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyExF(renderer, t, nullptr, &at, op.angle * kDegreesPerRadian, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+                break;
             }
-            break;
-        }
-        case Kind::Line: {
-            Colour c = op.colour;
-            SDL_SetRenderDrawColor(renderer, c >> 16 & 255, c >> 8 & 255, c & 255, 255);
-            SDL_RenderDrawLine(renderer, op.i[0], op.i[1], op.i[2], op.i[3]);
-            break;
-        }
-        case Kind::Text: {
-            SDL_Texture* t = TextureOf(*op.text);
-            SDL_Rect at{op.i[0], op.i[1], op.text->fullWidth, op.text->fullHeight};
-            SDL_RenderCopy(renderer, t, nullptr, &at);
-            break;
-        }
-        case Kind::Blend:
-            blend = op.i[0];
-            strength = std::clamp(op.i[1], 0, 255);
-            break;
-        case Kind::Bilinear: bilinear = op.filled; break;
-        case Kind::Clip: {
-            SDL_Rect r{op.i[0], op.i[1], op.i[2] - op.i[0], op.i[3] - op.i[1]};
-            SDL_RenderSetClipRect(renderer, &r);
-            break;
-        }
+            case Kind::Quad: {
+                SDL_Texture* t = TextureOf(op.image);
+                if (!t) break;
+                Style(t, op.transparent);
+                const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                SDL_Vertex v[4];
+                for (int k = 0; k < 4; ++k)
+                    v[k] = SDL_Vertex{{static_cast<float>(op.corners[k].x), static_cast<float>(op.corners[k].y)},
+                                      {255, 255, 255, 255},
+                                      {uv[k][0], uv[k][1]}};
+                const int order[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(renderer, t, v, 4, order, 6);
+                break;
+            }
+            case Kind::Rect: {
+                Colour c = op.colour;
+                SDL_SetRenderDrawBlendMode(renderer, blend == kBlendAdd     ? SDL_BLENDMODE_ADD
+                                                     : blend == kBlendAlpha ? SDL_BLENDMODE_BLEND
+                                                                            : SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer, c >> 16 & 255, c >> 8 & 255, c & 255,
+                                       blend == kBlendNone ? 255 : strength);
+                SDL_Rect r{op.i[0], op.i[1], op.i[2] - op.i[0], op.i[3] - op.i[1]};
+                if (op.filled) {
+                    SDL_RenderFillRect(renderer, &r);
+                } else {
+                    SDL_RenderDrawRect(renderer, &r);
+                }
+                break;
+            }
+            case Kind::Line: {
+                Colour c = op.colour;
+                SDL_SetRenderDrawColor(renderer, c >> 16 & 255, c >> 8 & 255, c & 255, 255);
+                SDL_RenderDrawLine(renderer, op.i[0], op.i[1], op.i[2], op.i[3]);
+                break;
+            }
+            case Kind::Text: {
+                SDL_Texture* t = TextureOf(*op.text);
+                SDL_Rect at{op.i[0], op.i[1], op.text->fullWidth, op.text->fullHeight};
+                SDL_RenderCopy(renderer, t, nullptr, &at);
+                break;
+            }
+            case Kind::Blend:
+                blend = op.i[0];
+                strength = std::clamp(op.i[1], 0, 255);
+                break;
+            case Kind::Bilinear:
+                bilinear = op.filled;
+                break;
+            case Kind::Clip: {
+                SDL_Rect r{op.i[0], op.i[1], op.i[2] - op.i[0], op.i[3] - op.i[1]};
+                SDL_RenderSetClipRect(renderer, &r);
+                break;
+            }
         }
     }
 
@@ -262,12 +291,31 @@ private:
     bool bilinear = false;
 };
 
+int64_t SleptMicroseconds() { return Sdl().sleptMicroseconds; }
+int HelperThreads() { return Sdl().canvas.HelperThreads(); }
+std::string VideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "none";
+}
+#else
+// Nothing is drawn, so there is nothing to draw the naive way.
+struct NaiveDrawing {
+    bool recording = false;
+    bool Open() { return true; }
+    double Replay() { return 0; }
+};
+int64_t SleptMicroseconds() { return 0; }
+int HelperThreads() { return 0; }
+std::string VideoDriver() { return "no"; }
+#endif
+
 // --- the scripted battle ----------------------------------------------------------------
 struct Frame {
     int frame;
     int screen;
     int attack;
     bool beam;
+    int bullets;
     double cpu;
     double wall;
 };
@@ -294,14 +342,15 @@ struct Run {
         std::memset(keys, 0, sizeof keys);
         // Menus: leave the title, Play, wide shot (two down), Hard (two right).
         const int t0 = kStillFrames, t1 = 2 * kStillFrames;
-        const int menu[][2] = {{t0, kKeyZ},        {t1, kKeyZ},        {t1 + 10, kKeyDown}, {t1 + 15, kKeyDown},
-                               {t1 + 20, kKeyZ},   {t1 + 30, kKeyRight}, {t1 + 35, kKeyRight}, {t1 + 40, kKeyZ}};
+        const int menu[][2] = {{t0, kKeyZ},      {t1, kKeyZ},          {t1 + 10, kKeyDown},  {t1 + 15, kKeyDown},
+                               {t1 + 20, kKeyZ}, {t1 + 30, kKeyRight}, {t1 + 35, kKeyRight}, {t1 + 40, kKeyZ}};
         for (const auto& step : menu)
             if (frame == step[0]) keys[step[1]] = 1;
         if (battleStart == 0 || frame <= battleStart) return;
         int t = frame - battleStart;
         keys[kKeyZ] = 1;
-        int weave = (t / 90) % 4;  // left, up, right, down, each a second and a half
+        keys[kKeyLeftControl] = 1;  // reads the conversations through, a record every fifth frame
+        int weave = (t / 90) % 4;   // left, up, right, down, each a second and a half
         const int moves[4] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
         if (t % 90 < 45) keys[moves[weave]] = 1;
         if ((t / 300) % 3 == 1) keys[kKeyLeftShift] = 1;
@@ -313,14 +362,15 @@ struct Run {
         if (frame == 1) {  // start-up is bench_startup's business
             r->cpuMark = CpuMilliseconds();
             r->wallMark = WallMilliseconds();
-            r->sleptMark = Sdl().sleptMicroseconds;
-            r->helpers = Sdl().canvas.HelperThreads();
-            const char* driver = SDL_GetCurrentVideoDriver();
-            r->videoDriver = driver ? driver : "none";
+            r->sleptMark = SleptMicroseconds();
+            r->helpers = HelperThreads();
+            r->videoDriver = VideoDriver();
         }
         r->Keys(frame);
         platform_hooks::SetInjectedInput(r->keys, 0);
+#ifdef BENCH_SDL
         r->naive.recording = r->battleStart > 0 && frame % r->options.naiveEvery == 0;
+#endif
     }
 
     // The whole program's processor time (every thread, the sound's too) over a still screen.
@@ -334,7 +384,8 @@ struct Run {
         const int marks[2][2] = {{60, kStillFrames}, {kStillFrames + 60, 2 * kStillFrames}};
         for (int s = 0; s < 2; ++s) {
             if (frame == marks[s][0]) stillStart[s][0] = ProgramCpuMs(), stillStart[s][1] = WallMilliseconds();
-            if (frame == marks[s][1]) stillShare[s] = (ProgramCpuMs() - stillStart[s][0]) / (WallMilliseconds() - stillStart[s][1]);
+            if (frame == marks[s][1])
+                stillShare[s] = (ProgramCpuMs() - stillStart[s][0]) / (WallMilliseconds() - stillStart[s][1]);
         }
     }
 
@@ -342,12 +393,17 @@ struct Run {
         Run* r = static_cast<Run*>(self);
         r->MeasureStill(frame);
         double cpu = CpuMilliseconds() - r->cpuMark;
-        double wall = WallMilliseconds() - r->wallMark - (Sdl().sleptMicroseconds - r->sleptMark) / 1000.0;
+        double wall = WallMilliseconds() - r->wallMark -
+                      static_cast<double>(SleptMicroseconds() - r->sleptMark) / 1000.0;
         int screen = static_cast<int>(game.screen);
         bool inBattle = r->screenBefore >= static_cast<int>(Screen::PlayStart);
         if (screen == static_cast<int>(Screen::PlayStart)) r->battleStart = frame + 1;
         if (inBattle && screen == static_cast<int>(Screen::Menu)) r->battleOver = true;
-        r->frames.push_back(Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, cpu, wall});
+        int bullets = 0;
+        if (inBattle)
+            for (const Bullet& b : game.boss.bullets) bullets += b.IsLive();
+        r->frames.push_back(
+            Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, bullets, cpu, wall});
         r->screenBefore = screen;
         if (r->naive.recording) {
             r->naive.recording = false;
@@ -360,34 +416,44 @@ struct Run {
         if (inBattle) game.player.bombs = 2;
         r->cpuMark = CpuMilliseconds();
         r->wallMark = WallMilliseconds();
-        r->sleptMark = Sdl().sleptMicroseconds;
+        r->sleptMark = SleptMicroseconds();
         return keepGoing && !r->battleOver && frame < r->options.cap;
     }
 };
 
 void PrintStats(const char* label, const std::vector<Frame>& frames, bool (*keep)(const Frame&, int), int arg) {
     FrameTimes t;
-    for (const Frame& f : frames)
-        if (keep(f, arg)) t.Add(f.wall, f.cpu);
+    const Frame* dearest = nullptr;
+    for (const Frame& f : frames) {
+        if (!keep(f, arg)) continue;
+        t.Add(f.wall, f.cpu);
+        if (!dearest || f.cpu > dearest->cpu) dearest = &f;
+    }
     if (t.Count() == 0) return;
     Stats c = t.Cpu(), w = t.Wall();
-    std::printf("%-24s %7zu | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f\n", label, t.Count(), c.p50, c.p99, c.max, w.p50,
-                w.p99, w.max);
+    std::printf("%-24s %7zu | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %6d %5d %s\n", label, t.Count(), c.p50, c.p99,
+                c.max, w.p50, w.p99, w.max, dearest->frame, dearest->bullets, dearest->beam ? "beam" : "");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options(argc, argv);
+#ifndef BENCH_SDL
+    options.paced = false;  // the null platform's clock stands still
+#endif
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform_hooks::SetRandomSeed(1);  // the same battle run after run
     Run run(options);
+#ifdef BENCH_SDL
     if (!run.naive.Open()) {
         std::fprintf(stderr, "bench_game: cannot make SDL's software renderer: %s\n", SDL_GetError());
         return 1;
     }
     if (!options.paced) Sdl().virtualClock = true;
     Sdl().tap = &run.naive;
+#endif
     FrameHooks hooks;
     hooks.context = &run;
     hooks.beforeUpdate = Run::BeforeUpdate;
@@ -395,7 +461,9 @@ int main(int argc, char** argv) {
     run.cpuMark = CpuMilliseconds();
     run.wallMark = WallMilliseconds();
     int status = RunGame(LaunchOptions{}, &hooks);
+#ifdef BENCH_SDL
     Sdl().tap = nullptr;
+#endif
     platform_hooks::SetInjectedInput(nullptr, 0);
     if (status != 0) return status;
 
@@ -404,22 +472,34 @@ int main(int argc, char** argv) {
             for (const Frame& fr : run.frames)
                 std::fprintf(f, "%d %d %d %.4f %.4f\n", fr.frame, fr.screen, fr.attack, fr.cpu, fr.wall);
             if (std::fclose(f) != 0) std::fprintf(stderr, "bench_game: writing %s failed\n", options.times.c_str());
+        } else {
+            std::fprintf(stderr, "bench_game: cannot write %s\n", options.times.c_str());
         }
     }
-    std::printf("whole frames of the game, %s, on %s video with %d drawing helper(s); milliseconds a frame\n",
-                options.paced ? "paced as the game runs" : "unpaced (back to back)", run.videoDriver.c_str(), run.helpers);
+    std::printf(
+        "whole frames of the game, %s, on the %s platform, %s video with %d drawing helper(s); milliseconds a frame\n",
+        options.paced ? "paced as the game runs" : "unpaced (back to back)", BENCH_BACKEND, run.videoDriver.c_str(),
+        run.helpers);
     std::printf("battle %s after %zu frames\n", run.battleOver ? "finished" : "cut short", run.frames.size());
-    std::printf("%-24s %7s | %-20s | %-20s\n", "", "frames", "cpu  p50    p99    max", "wall p50    p99    max");
-    PrintStats("title, still", run.frames, [](const Frame& f, int) { return f.attack < 0 && f.frame < kStillFrames; }, 0);
-    PrintStats("main menu, still", run.frames,
-               [](const Frame& f, int) { return f.attack < 0 && f.frame >= kStillFrames && f.frame < 2 * kStillFrames; }, 0);
-    PrintStats("menus, walked", run.frames, [](const Frame& f, int) { return f.attack < 0 && f.frame >= 2 * kStillFrames; }, 0);
-    PrintStats("battle, all frames", run.frames, [](const Frame& f, int) { return f.attack >= 0; }, 0);
-    PrintStats("  with the bomb beam", run.frames, [](const Frame& f, int) { return f.attack >= 0 && f.beam; }, 0);
+    std::printf("%-24s %7s | %-20s | %-20s | %s\n", "", "frames", "cpu  p50    p99    max", "wall p50    p99    max",
+                "dearest (cpu): frame, live bullets, beam");
+    PrintStats(
+        "title, still", run.frames, [](const Frame& f, int) { return f.attack < 0 && f.frame < kStillFrames; }, 0);
+    PrintStats(
+        "main menu, still", run.frames,
+        [](const Frame& f, int) { return f.attack < 0 && f.frame >= kStillFrames && f.frame < 2 * kStillFrames; }, 0);
+    PrintStats(
+        "menus, walked", run.frames, [](const Frame& f, int) { return f.attack < 0 && f.frame >= 2 * kStillFrames; },
+        0);
+    PrintStats(
+        "battle, all frames", run.frames, [](const Frame& f, int) { return f.attack >= 0; }, 0);
+    PrintStats(
+        "  with the bomb beam", run.frames, [](const Frame& f, int) { return f.attack >= 0 && f.beam; }, 0);
     for (int slot = 0; slot < 11; ++slot) {
         char label[32];
         std::snprintf(label, sizeof label, "  attack slot %d", slot);
-        PrintStats(label, run.frames, [](const Frame& f, int s) { return f.attack == s; }, slot);
+        PrintStats(
+            label, run.frames, [](const Frame& f, int s) { return f.attack == s; }, slot);
     }
     if (options.paced) {
         for (int s = 0; s < 2; ++s)
@@ -427,9 +507,12 @@ int main(int argc, char** argv) {
                 std::printf("%s, still: the whole program used %.1f %% of a processor (all threads, sound included)\n",
                             s == 0 ? "title" : "main menu", 100 * run.stillShare[s]);
     }
+#ifdef BENCH_SDL
     Stats n = Summarize(run.naiveMs), ratio = Summarize(run.ratios);
-    std::printf("naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"
-                "  naive drawing / our whole frame: p50 %.1fx, min %.1fx, max %.1fx\n",
-                run.naiveMs.size(), n.p50, n.p99, n.max, ratio.p50, ratio.min, ratio.max);
+    std::printf(
+        "naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"
+        "  naive drawing / our whole frame: p50 %.1fx, min %.1fx, max %.1fx\n",
+        run.naiveMs.size(), n.p50, n.p99, n.max, ratio.p50, ratio.min, ratio.max);
+#endif
     return 0;
 }

@@ -8,6 +8,8 @@
 namespace {
 int32_t nextHandle = 1;
 uint64_t randomState = platform_detail::SeedState(1);
+const char* injectedKeys = nullptr;  // a script's keys, as the sdl backend takes them
+int injectedPad = 0;
 }  // namespace
 
 void SetRunWhileInactive(int) {}
@@ -30,8 +32,7 @@ void SleepMilliseconds(int) {}
 int RandomUpTo(int max) { return platform_detail::UniformUpTo(randomState, max); }
 
 Colour MakeColor(int r, int g, int b) {
-    return (static_cast<Colour>(r & 255) << 16) | (static_cast<Colour>(g & 255) << 8) |
-           static_cast<Colour>(b & 255);
+    return (static_cast<Colour>(r & 255) << 16) | (static_cast<Colour>(g & 255) << 8) | static_cast<Colour>(b & 255);
 }
 int32_t LoadImageFile(const char*, int) { return nextHandle++; }
 int LoadImageCells(const char*, int total, int, int, int, int, int32_t* out, int) {
@@ -63,15 +64,22 @@ void PlaySoundHandle(int32_t, int, int) {}
 void StopSoundHandle(int32_t) {}
 
 int GetAllKeyStates(char* keys) {
-    std::memset(keys, 0, 256);
+    if (injectedKeys) {
+        std::memcpy(keys, injectedKeys, 256);
+    } else {
+        std::memset(keys, 0, 256);
+    }
     return 0;
 }
-int GetPadButtons(int) { return 0; }
+int GetPadButtons(int) { return injectedPad; }
 
 namespace platform_hooks {
 void SetHeadless(bool) {}
 void SetRandomSeed(uint32_t seed) { randomState = platform_detail::SeedState(seed); }
-void SetInjectedInput(const char*, int) {}
+void SetInjectedInput(const char* keys, int padBits) {
+    injectedKeys = keys;
+    injectedPad = keys ? padBits : 0;
+}
 bool SaveScreenshot(const char*) { return false; }
 int64_t HelperCpuNanoseconds() { return 0; }
 void SetPlainDrawing(bool) {}

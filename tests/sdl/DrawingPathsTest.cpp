@@ -48,7 +48,10 @@ protected:
         ball = LoadImageFile(MakePng("ball", 32, 32, Ball).c_str(), 0);
         beam = LoadImageFile(MakePng("beam", 12, 240, Beam).c_str(), 0);
         big = LoadImageFile(MakePng("big", 300, 200, Pattern).c_str(), 0);
-        font = CreateTextFont("\x83\x81\x83" "C\x83\x8a\x83I", 30, 2, 3, -1, -1, 0, -1);  // メイリオ
+        font = CreateTextFont(
+            "\x83\x81\x83"
+            "C\x83\x8a\x83I",
+            30, 2, 3, -1, -1, 0, -1);  // メイリオ
     }
     void TearDown() override {
         Sdl().canvas.SetSerial(false);
@@ -63,8 +66,11 @@ protected:
         }
         return pixels;
     }
-    // A frame of everything the backend draws, crossing band edges everywhere.
+    // A frame of everything the backend draws, crossing band edges everywhere. Its big
+    // stretched picture is drawn directly the first two times and from then on from the copy
+    // a helper prepares meanwhile (waited for here, so the frames do not depend on timing).
     void Scene(int frame) {
+        Sdl().quads.WaitForWork(Sdl().canvas);
         ClearScreen();
         SetBilinear(1);
         DrawImageRotatedF(480, 360, 1.7, 0.01 * frame, big, 0, 0, 0);  // turned on the fly
@@ -73,7 +79,8 @@ protected:
             float x = static_cast<float>((i * 37 + frame * 3) % 1000) - 20, y = static_cast<float>((i * 53) % 760) - 20;
             if (i % 7 == 0) SetBlendMode(kBlendAlpha, 64);
             if (i % 11 == 0) SetBlendMode(kBlendAdd, 150);
-            DrawImageRotatedF(x, y, i % 13 == 0 ? 1.5 : 1.0, 0.1 * i + frame, i % 5 == 0 ? beam : ball, 1, i % 3 == 0, 0);
+            DrawImageRotatedF(x, y, i % 13 == 0 ? 1.5 : 1.0, 0.1 * i + frame, i % 5 == 0 ? beam : ball, 1, i % 3 == 0,
+                              0);
             SetBlendMode(kBlendNone, 0);
         }
         SetClipArea(40, 100, 600, 500);
@@ -130,11 +137,14 @@ TEST_F(DrawingPaths, EightPixelsAtATimeGiveThePixelsOfOneAtATime) {
 // The bomb beam: a 256 x 512 glow stretched onto the trapezoid that follows the ship.
 TEST_F(DrawingPaths, AStretchedPictureDrawnAgainComesFromAPreparedCopyThatMatchesTheDirectOne) {
     // Soft stripes across, fading along, like the beam's glow.
-    int32_t glow = LoadImageFile(MakePng("glow", 256, 512, [](int x, int y) {
-                                     auto a = static_cast<uint32_t>(130 + 120 * std::sin(x / 9.0));
-                                     auto g = static_cast<uint32_t>(128 + 120 * std::cos(x / 15.0));
-                                     return (a << 24) | (uint32_t(y / 2) << 16) | (g << 8) | 0xF0u;
-                                 }).c_str(), 0);
+    int32_t glow = LoadImageFile(MakePng("glow", 256, 512,
+                                         [](int x, int y) {
+                                             auto a = static_cast<uint32_t>(130 + 120 * std::sin(x / 9.0));
+                                             auto g = static_cast<uint32_t>(128 + 120 * std::cos(x / 15.0));
+                                             return (a << 24) | (uint32_t(y / 2) << 16) | (g << 8) | 0xF0u;
+                                         })
+                                     .c_str(),
+                                 0);
     struct Case {
         float x, y;
         int worst;  // the largest difference of a colour channel allowed, away from the edges
@@ -208,14 +218,14 @@ TEST(Presenter, AWindowOfAnySizeShowsThePictureUnderEachPixelCentreBetweenBlackB
     SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 960, 720, 32, SDL_PIXELFORMAT_RGB888);
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 960; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) + y * back->pitch)[x] =
-                0xFF000000u | (uint32_t(x) << 12) | uint32_t(y);
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) +
+                                        y * back->pitch)[x] = 0xFF000000u | (uint32_t(x) << 12) | uint32_t(y);
     struct Case {
         int w, h;
         Presenter::Place place;
     } cases[] = {
-        {960, 720, {0, 0, 960, 720}},     {1920, 1440, {0, 0, 1920, 1440}}, {1920, 1080, {240, 0, 1440, 1080}},
-        {1280, 720, {160, 0, 960, 720}},  {1000, 1000, {0, 125, 1000, 750}}, {640, 480, {0, 0, 640, 480}},
+        {960, 720, {0, 0, 960, 720}},    {1920, 1440, {0, 0, 1920, 1440}},  {1920, 1080, {240, 0, 1440, 1080}},
+        {1280, 720, {160, 0, 960, 720}}, {1000, 1000, {0, 125, 1000, 750}}, {640, 480, {0, 0, 640, 480}},
     };
     for (const Case& c : cases) {
         Presenter::Place p = Presenter::Fit(960, 720, c.w, c.h);
@@ -235,7 +245,8 @@ TEST(Presenter, AWindowOfAnySizeShowsThePictureUnderEachPixelCentreBetweenBlackB
                     int sy = static_cast<int>((y - p.y + 0.5) * 720 / p.height);
                     want = 0xFF000000u | (uint32_t(sx) << 12) | uint32_t(sy);
                 }
-                wrong += reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window->pixels) + y * window->pitch)[x] != want;
+                wrong += reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window->pixels) + y * window->pitch)[x] !=
+                         want;
             }
         }
         EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
@@ -250,7 +261,7 @@ TEST(Presenter, FullScreenShowsWholeMultiplesWhenTwiceThePictureFits) {
         int w, h;
         Presenter::Place place;
     } cases[] = {
-        {3840, 2160, {480, 0, 2880, 2160}}, {2560, 1440, {320, 0, 1920, 1440}}, {2000, 1500, {40, 30, 1920, 1440}},
+        {3840, 2160, {480, 0, 2880, 2160}},   {2560, 1440, {320, 0, 1920, 1440}}, {2000, 1500, {40, 30, 1920, 1440}},
         {3000, 2000, {540, 280, 1920, 1440}}, {1920, 1080, {240, 0, 1440, 1080}}, {1024, 768, {0, 0, 1024, 768}},
     };
     for (const Case& c : cases) {

@@ -477,6 +477,7 @@ void Canvas::SetSerial(bool on) {
 bool Canvas::UseWideRows(bool on) {
 #if defined(KIRITOU_WIDE_ROWS)
     Finish();
+    workers.WaitForBackground();
     bool before = haveWideRows;
     __builtin_cpu_init();
     haveWideRows = on && __builtin_cpu_supports("avx2") != 0;

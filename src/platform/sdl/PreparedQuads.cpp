@@ -93,7 +93,8 @@ void PreparedQuads::Start(Canvas& canvas, const Key& key, const Picture& picture
         minY = std::min(minY, corners[i].y), maxY = std::max(maxY, corners[i].y);
     }
     int originX = 1 - static_cast<int>(std::floor(minX)), originY = 1 - static_cast<int>(std::floor(minY));
-    int width = static_cast<int>(std::ceil(maxX)) + originX + 1, height = static_cast<int>(std::ceil(maxY)) + originY + 1;
+    int width = static_cast<int>(std::ceil(maxX)) + originX + 1,
+        height = static_cast<int>(std::ceil(maxY)) + originY + 1;
     size_t need = static_cast<size_t>(width) * height * 4;
     if (width > 65535 || height > 16384 || need > kBudgetBytes) return;
     for (Point& p : corners) p.x += originX, p.y += originY;
@@ -182,7 +183,8 @@ void PreparedQuads::Sample(int, void* context) {
         uint32_t* row = pixels + starts[y] - first[y];  // indexed by column
         for (int i = 0; i < 2; ++i)
             if (w.valid[i])
-                Canvas::SampleInto(w.screen[i], 3, *w.picture, w.maps[i], w.key.transparent, w.key.bilinear, row, width, y);
+                Canvas::SampleInto(w.screen[i], 3, *w.picture, w.maps[i], w.key.transparent, w.key.bilinear, row, width,
+                                   y);
     }
 }
 
@@ -192,4 +194,7 @@ void PreparedQuads::Clear(Canvas& canvas) {
     work.result = Sprite();
     entries.clear();
     bytes = 0;
+    // Handles are given out afresh after a restart: a shape seen before it is a new one.
+    std::fill(std::begin(recent), std::end(recent), Key{});
+    nextRecent = 0;
 }
