@@ -244,4 +244,21 @@ TEST(Presenter, AWindowOfAnySizeShowsThePictureUnderEachPixelCentreBetweenBlackB
     SDL_FreeSurface(back);
 }
 
+// Full screen: whole multiples when at least twice the picture fits, else as large as fits.
+TEST(Presenter, FullScreenShowsWholeMultiplesWhenTwiceThePictureFits) {
+    struct Case {
+        int w, h;
+        Presenter::Place place;
+    } cases[] = {
+        {3840, 2160, {480, 0, 2880, 2160}}, {2560, 1440, {320, 0, 1920, 1440}}, {2000, 1500, {40, 30, 1920, 1440}},
+        {3000, 2000, {540, 280, 1920, 1440}}, {1920, 1080, {240, 0, 1440, 1080}}, {1024, 768, {0, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        Presenter::Place p = Presenter::Fit(960, 720, c.w, c.h, true);
+        EXPECT_EQ(std::vector<int>({p.x, p.y, p.width, p.height}),
+                  std::vector<int>({c.place.x, c.place.y, c.place.width, c.place.height}))
+            << c.w << "x" << c.h;
+    }
+}
+
 }  // namespace

@@ -68,13 +68,14 @@ bool OpenWindow(SdlBackend& s) {
     return true;
 }
 
-// Full screen shows the picture at a whole multiple of its size when one fits, with sharp
-// pixels; a window, or a screen smaller than the picture, scales it smoothly to fit.
+// Full screen shows the picture at a whole multiple of its size when at least twice its size
+// fits, with sharp pixels, as the window surface's path does; otherwise it is scaled smoothly
+// to fit.
 void FitPicture(SdlBackend& s) {
     if (!s.renderer || !s.screenTexture) return;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return;
-    bool whole = s.fullScreen && w >= s.screenWidth && h >= s.screenHeight;
+    bool whole = s.fullScreen && w >= 2 * s.screenWidth && h >= 2 * s.screenHeight;
     SDL_RenderSetIntegerScale(s.renderer, whole ? SDL_TRUE : SDL_FALSE);
     SDL_SetTextureScaleMode(s.screenTexture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }

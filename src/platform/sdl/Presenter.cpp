@@ -9,7 +9,7 @@ Presenter::Place Presenter::Fit(int width, int height, int windowWidth, int wind
     Place p;
     if (width <= 0 || height <= 0 || windowWidth <= 0 || windowHeight <= 0) return p;
     const int times = std::min(windowWidth / width, windowHeight / height);
-    if (whole && times >= 1) {
+    if (whole && times >= 2) {
         p.width = width * times;
         p.height = height * times;
         p.x = (windowWidth - p.width) / 2;

@@ -15,7 +15,8 @@ class Presenter {
 public:
     // Where the picture of a back buffer of `width` x `height` goes in a window of `windowWidth`
     // x `windowHeight`: as large as fits, centred; with `whole`, at the largest whole multiple
-    // of its size that fits, so every pixel is a sharp square, unless not even one fits.
+    // of its size that fits, so every pixel is a sharp square, when that is at least twice its
+    // size (a smaller screen, such as 1920 x 1080, is filled instead of showing a small picture).
     struct Place {
         int x = 0, y = 0, width = 0, height = 0;
     };
