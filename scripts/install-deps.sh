@@ -18,6 +18,8 @@ packages=(
   openbox
   # packaging and its test: library dependencies, the desktop entry
   dpkg-dev file desktop-file-utils
+  # ./check's format and lint steps (scripts/format.sh, scripts/lint.sh)
+  clang-format clang-tidy
 )
 
 missing=()

@@ -22,7 +22,7 @@ bool DataFolder::HoldsDat(const std::string& folder) {
 }
 
 std::string DataFolder::ForGame(const std::string& programFolder) {
-    const std::string installed = Installed(programFolder);
+    std::string installed = Installed(programFolder);
     if (HoldsDat(installed)) return installed;
     if (HoldsDat(".")) return ".";
     if (HoldsDat(programFolder)) return programFolder;
@@ -32,7 +32,7 @@ std::string DataFolder::ForGame(const std::string& programFolder) {
 std::string DataFolder::ForRunner(const std::string& programFolder) {
     if (HoldsDat(".")) return ".";
     if (HoldsDat(programFolder)) return programFolder;
-    const std::string installed = Installed(programFolder);
+    std::string installed = Installed(programFolder);
     if (HoldsDat(installed)) return installed;
     return {};
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +215,101 @@ TEST(AssetPictures, SideBoardLeavesItsTextBandDark) {
             Rgba c = board.at(x, y);
             ASSERT_LT(c.r + c.g + c.b, 3 * 80) << "at " << x << "," << y;
         }
+}
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double Luminance(double r, double g, double b) {
+    auto linear = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// How many times brighter a colour of luminance `front` stands than a background of luminance
+// `back`, as a contrast ratio (below 1 when the background is the brighter).
+double StandsOut(double front, double back) { return (front + 0.05) / (back + 0.05); }
+
+// The darkest coloured rim of any bullet of any colour (blue, about 0.17): what must stand out
+// against every background.
+double DarkestBulletRim() {
+    double darkest = 1;
+    for (const Sheet& s : kBulletSheets) {
+        Picture p(std::string("dat/img/bullet/") + s.path + ".png");
+        for (int cell = 0; cell < 8; ++cell) {
+            const int x0 = (cell % s.columns) * s.w, y0 = (cell / s.columns) * s.h;
+            double r = 0, g = 0, b = 0, n = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    Rgba c = p.at(x0 + x, y0 + y);
+                    int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+                    if (c.a < 200 || hi - lo < 90) continue;
+                    r += c.r, g += c.g, b += c.b, n += 1;
+                }
+            if (n > 0) darkest = std::min(darkest, Luminance(r / n, g / n, b / n));
+        }
+    }
+    return darkest;
+}
+
+struct Field {
+    const char* picture;  // under dat/img/back/
+    int left;             // the picture's x on the screen
+    const char* emblem;   // turning over it during the season's card, or nullptr
+};
+
+// Every background a bullet can fly over, laid as the play field shows it (the emblem at
+// angle 0): the bulk of the picture (its 95th percentile) and its brightest patch (a 32-pixel
+// square: a moon, the lantern, an emblem's heart) stay dark enough that even the darkest
+// bullet rim stands out, at least 1.9:1 against the bulk and 1.6:1 against the patch (a rim
+// as bright as the moon behind it is lost). Transitions show the same pictures zoomed, with
+// no bullet on the field.
+TEST(AssetPictures, EveryFieldBackgroundStaysDarkUnderTheBullets) {
+    const double rim = DarkestBulletRim();
+    ASSERT_GT(rim, 0.1);
+    const Field fields[] = {
+        {"normal/spring.png", -14, nullptr},          {"normal/spring.png", -14, "texture/sakura.png"},
+        {"normal/summer.png", -14, nullptr},          {"normal/summer.png", -14, "texture/taiyo.png"},
+        {"normal/autumn.png", -14, nullptr},          {"normal/autumn.png", -14, "texture/kaede.png"},
+        {"normal/winter.png", -14, nullptr},          {"normal/winter.png", -14, "texture/yuki.png"},
+        {"normal/shiki.png", 0, nullptr},             {"normal/katakana.png", 0, nullptr},
+    };
+    for (const Field& f : fields) {
+        Picture back(std::string("dat/img/back/") + f.picture);
+        ASSERT_TRUE(back.ok()) << f.picture;
+        std::unique_ptr<Picture> emblem;
+        if (f.emblem) emblem = std::make_unique<Picture>(std::string("dat/img/back/") + f.emblem);
+        const int w = 672, h = 720;
+        std::vector<double> lum(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Rgba c = back.at(x - f.left, y);
+                double r = c.r, g = c.g, b = c.b;
+                if (emblem) {
+                    int ex = x - (336 - emblem->w() / 2), ey = y - (360 - emblem->h() / 2);
+                    if (ex >= 0 && ex < emblem->w() && ey >= 0 && ey < emblem->h()) {
+                        Rgba e = emblem->at(ex, ey);
+                        double a = e.a / 255.0;
+                        r = e.r * a + r * (1 - a), g = e.g * a + g * (1 - a), b = e.b * a + b * (1 - a);
+                    }
+                }
+                lum[static_cast<size_t>(y) * w + x] = Luminance(r, g, b);
+            }
+        double patch = 0;
+        for (int y = 0; y + 32 <= h; y += 8)
+            for (int x = 0; x + 32 <= w; x += 8) {
+                double sum = 0;
+                for (int dy = 0; dy < 32; ++dy)
+                    for (int dx = 0; dx < 32; ++dx) sum += lum[static_cast<size_t>(y + dy) * w + x + dx];
+                patch = std::max(patch, sum / (32 * 32));
+            }
+        std::vector<double> sorted = lum;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() * 95 / 100, sorted.end());
+        const double bulk = sorted[sorted.size() * 95 / 100];
+        const std::string name = std::string(f.picture) + (f.emblem ? std::string(" + ") + f.emblem : "");
+        EXPECT_GE(StandsOut(rim, bulk), 1.9) << name << ": 95th percentile " << bulk << ", bullet rim " << rim;
+        EXPECT_GE(StandsOut(rim, patch), 1.6) << name << ": brightest patch " << patch << ", bullet rim " << rim;
+    }
 }
 
 // The bomb's beam is drawn upside down with its first row on the ship's centre, about two

@@ -147,9 +147,9 @@ TEST(BattleRun, ExitsAndReturnsFollowTheExitAndMoveModes) {
         }
     };
     struct Where {
-        int slot, timer;
-        float x, y;
-        int costume;
+        int slot = 0, timer = 0;
+        float x = 0.0f, y = 0.0f;
+        int costume = 0;
         bool leaving = false;  // the attack before has just ended and the boss flies off
     };
     // kSide: beyond the edge nearer to where the last attack left the boss.

@@ -97,6 +97,9 @@ void Lantern(cairo_t* cr, double x, double y, double size, double glow) {
 // stay dark and muted, and their small lights (petals, fireflies, snow) faint, so that no
 // speck of the background reads as a bullet.
 constexpr double kSeasonBrightness = 0.72, kSeasonSaturation = 0.6;
+// A moon is the largest light area a season has: at this strength even a blue bullet's body
+// stays about twice as bright as the moon behind it.
+constexpr double kMoonAlpha = 0.2;
 
 void Petals(cairo_t* cr, Rng& rng, int n, double w, double h, Rgb c, double alpha) {
     for (int i = 0; i < n; ++i) {
@@ -117,9 +120,9 @@ void Spring(Output& out) {
     {
         Pen cr(s);
         VerticalGradient(cr, 700, 720, Hex(0x140a1e), Hex(0x3a1c36));
-        SoftDot(cr, 520, 150, 90, Hex(0xffe8f0), 0.25);
+        SoftDot(cr, 520, 150, 90, Hex(0xffe8f0), 0.1);
         Circle(cr, 520, 150, 38);
-        SetColour(cr, Hex(0xf8e4ec), 0.55);
+        SetColour(cr, Hex(0xf8e4ec), kMoonAlpha);
         cairo_fill(cr);
         Hills(cr, 700, 720, 470, 60, 1.0, Hex(0x2a1630), 1);
         // Blossom trees: trunks and clouds of flowers.
@@ -131,7 +134,7 @@ void Spring(Output& out) {
             cairo_set_line_width(cr, 10);
             cairo_stroke(cr);
             for (int b = 0; b < 14; ++b) {
-                SoftDot(cr, tx + rng.Range(-90, 90), ty + rng.Range(-70, 40), rng.Range(30, 60), Hex(0xe890b0), 0.22);
+                SoftDot(cr, tx + rng.Range(-90, 90), ty + rng.Range(-70, 40), rng.Range(30, 60), Hex(0xe890b0), 0.15);
             }
         }
         Hills(cr, 700, 720, 640, 30, 3.0, Hex(0x1e0e1c), 1);
@@ -189,9 +192,9 @@ void Autumn(Output& out) {
     {
         Pen cr(s);
         VerticalGradient(cr, 700, 720, Hex(0x180a0a), Hex(0x3a1a10));
-        SoftDot(cr, 200, 170, 150, Hex(0xffc080), 0.2);
+        SoftDot(cr, 200, 170, 150, Hex(0xffc080), 0.1);
         Circle(cr, 200, 170, 70);
-        SetColour(cr, Hex(0xf8d8a0), 0.5);
+        SetColour(cr, Hex(0xf8d8a0), kMoonAlpha);
         cairo_fill(cr);
         Hills(cr, 700, 720, 440, 70, 4.0, Hex(0x301410), 1);
         Hills(cr, 700, 720, 560, 40, 7.0, Hex(0x24100c), 1);
@@ -285,8 +288,13 @@ void KatakanaStill(Output& out) {
     Surface s(672, 720);
     KanaNight(s, 21, 1.0);
     {
+        // The lantern hangs at the field's centre, behind the last card's bullets: unlit, a
+        // shape in the mist, so that nothing there glows like a bullet.
         Pen cr(s);
+        cairo_push_group(cr);
         Lantern(cr, 336, 360, 26, 0.6);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.22);
     }
     out.Picture(s, "img/back/normal/katakana.png", 0.5);
 }
@@ -306,7 +314,7 @@ void ShikiStill(Output& out) {
             SakuraPath(cr, rng.Range(0, 336), rng.Range(0, 360), rng.Range(5, 9), rng.Range(0, 6));
             SetColour(cr, Hex(0xf4b0c8), 0.3);
             cairo_fill(cr);
-            SoftDot(cr, rng.Range(336, 672), rng.Range(0, 360), 6, Hex(0xc8ff60), 0.4);
+            SoftDot(cr, rng.Range(336, 672), rng.Range(0, 360), 4, Hex(0xc8ff60), 0.4);
             MaplePath(cr, rng.Range(336, 672), rng.Range(360, 720), rng.Range(7, 12), rng.Range(0, 6));
             SetColour(cr, Hex(0xe06020), 0.35);
             cairo_fill(cr);
@@ -320,6 +328,9 @@ void ShikiStill(Output& out) {
         cairo_stroke(cr);
     }
     MistBands(s, rng, 12, 0.12);
+    // The graph card is fought over it: darker, its corners' colours kept but muted, and its
+    // fireflies too small and faint to pass for the card's small bullets.
+    Calm(s, 0.78, 0.8);
     out.Picture(s, "img/back/normal/shiki.png", 0.5);
 }
 
@@ -451,6 +462,11 @@ void Board(Output& out) {
 
 // ---- emblems, circles and the clear picture ----
 
+// An emblem turns behind a season card's bullets, over the field's centre: its large fills and
+// inner lines are fainter than its outline, and the whole is a quarter strong, so that no
+// bullet colour sinks into it.
+constexpr double kEmblemFill = 0.4, kEmblemLine = 0.6;
+
 void Emblem(Output& out, const char* file, const std::function<void(cairo_t*)>& draw, Rgb c) {
     Surface s(500, 500);
     {
@@ -468,14 +484,14 @@ void Emblem(Output& out, const char* file, const std::function<void(cairo_t*)>& 
         cairo_fill(cr);
         draw(cr);
     }
-    FadeAll(s, 0.32);
+    FadeAll(s, 0.23);
     out.Picture(s, std::string("img/back/texture/") + file, 0.4);
 }
 
 void Emblems(Output& out) {
     Emblem(out, "sakura.png", [](cairo_t* cr) {
         SakuraPath(cr, 0, 0, 200, 0);
-        SetColour(cr, Hex(0xff9cc0));
+        SetColour(cr, Hex(0xe87aa6), kEmblemFill);
         cairo_fill_preserve(cr);
         SetColour(cr, Hex(0xffe0ec));
         cairo_set_line_width(cr, 4);
@@ -486,18 +502,18 @@ void Emblems(Output& out) {
             cairo_line_to(cr, 70 * std::cos(a), 70 * std::sin(a));
             Circle(cr, 76 * std::cos(a), 76 * std::sin(a), 8);
         }
-        SetColour(cr, Hex(0xfff0a0));
+        SetColour(cr, Hex(0xfff0a0), kEmblemLine);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }, Hex(0xffb0d0));
     Emblem(out, "taiyo.png", [](cairo_t* cr) {
         Star(cr, 0, 0, 16, 205, 120, 0);
-        SetColour(cr, Hex(0xffb040));
+        SetColour(cr, Hex(0xffb040), kEmblemFill);
         cairo_fill(cr);
         Circle(cr, 0, 0, 110);
-        SetColour(cr, Hex(0xffe080));
+        SetColour(cr, Hex(0xe0b050), kEmblemFill);
         cairo_fill_preserve(cr);
-        SetColour(cr, Hex(0xfff8d0));
+        SetColour(cr, Hex(0xfff8d0), kEmblemLine);
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
         Circle(cr, 0, 0, 80);
@@ -505,7 +521,7 @@ void Emblems(Output& out) {
     }, Hex(0xffc060));
     Emblem(out, "kaede.png", [](cairo_t* cr) {
         MaplePath(cr, 0, 10, 210, 0);
-        SetColour(cr, Hex(0xf05a28));
+        SetColour(cr, Hex(0xf05a28), kEmblemFill);
         cairo_fill_preserve(cr);
         SetColour(cr, Hex(0xffc080));
         cairo_set_line_width(cr, 4);
@@ -519,22 +535,23 @@ void Emblems(Output& out) {
         }
         cairo_move_to(cr, 0, 10);
         cairo_line_to(cr, 0, 220);
+        SetColour(cr, Hex(0xffc080), kEmblemLine);
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
     }, Hex(0xff8040));
     Emblem(out, "yuki.png", [](cairo_t* cr) {
         SnowPath(cr, 0, 0, 205, 18);
-        SetColour(cr, Hex(0x80b8ff));
+        SetColour(cr, Hex(0x80b8ff), kEmblemFill);
         cairo_stroke_preserve(cr);
         cairo_set_line_width(cr, 7);
-        SetColour(cr, Hex(0xf0f8ff));
+        SetColour(cr, Hex(0xf0f8ff), kEmblemLine);
         cairo_stroke(cr);
         for (int i = 0; i < 6; ++i) {
             double a = i * M_PI / 3 - M_PI / 2;
             cairo_line_to(cr, 60 * std::cos(a), 60 * std::sin(a));
         }
         cairo_close_path(cr);
-        SetColour(cr, Hex(0xc0e0ff));
+        SetColour(cr, Hex(0x90b0d8), kEmblemFill);
         cairo_fill(cr);
     }, Hex(0xa0d0ff));
 }
