@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The spring card, normal attack 3, the summer card and normal attack 4 on Easy
-# (tests/e2e/spring-summer.bash).
+# The spring card, normal attack 3, the summer card and normal attack 4 on Easy, each from its
+# own start (tests/e2e/spring-summer.bash).
 source "$(dirname "$0")/spring-summer.bash"
-run easy 0
-check_run easy 0
+play_cards 0
 echo "battle spring and summer, Easy: ok"

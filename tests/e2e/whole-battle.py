@@ -1,6 +1,7 @@
-# Checks the trace of an invincible ship that holds no key through a whole battle of one
-# difficulty (used by battle_whole_*.sh): every attack runs out of time in table order with
-# its pauses; the graph card lasts (difficulty + 4) x 10 seconds and plots on its plotting
+# Checks the trace of an invincible ship that holds no key through a battle of one difficulty
+# from slot FIRST_SLOT (0, the whole battle, unless given) to the end (used by battle_whole_hard.sh
+# and battle_last_cards_easy.sh): every attack from that slot on runs out of time in table order
+# with its pauses; the graph card lasts (difficulty + 4) x 10 seconds and plots on its plotting
 # frames only; the final card fires its winter beam every ten seconds; after the last card
 # the clear plays and the game is back on the main menu. On the frames whose pools are traced
 # (graph_windows and final_windows below, which the scripts pass to the runner): the graph's
@@ -9,6 +10,7 @@
 import json, sys
 
 difficulty = int(sys.argv[2])
+first_slot = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 lines = [json.loads(l) for l in open(sys.argv[1])]
 failures = []
 def check(ok, what):
@@ -38,10 +40,10 @@ for l in lines:
         check(l["player"]["lives"] == 3, f"frame {l['f']}: the invincible ship lost a life")
         check(b["hp"] in (b["maxHp"], 0), f"frame {l['f']}: damage without shots")
     prev = b
-check(order == list(range(11)), f"attacks ran in the order {order}")
+check(order == list(range(first_slot, 11)), f"attacks ran in the order {order}")
 
 expected = FIRST
-for slot in range(11):
+for slot in range(first_slot, 11):
     s, e = starts.get(slot), ends.get(slot)
     if s is None or e is None:
         failures.append(f"attack {slot} did not run to its end")
@@ -88,7 +90,7 @@ if final:
           "something sounded in the final card's first two seconds")
 
 # Pools on the traced frames; G and F are the first frames of the graph and the final card.
-G = 21774
+G = FIRST + sum(60 * SECONDS[slot] - 2 + (241 if EXITS[slot] > 0 else 121) for slot in range(first_slot, 9))
 F = G + 60 * SECONDS[9] + 239
 LIFE = [300, 420, 540][difficulty]
 def at(frame):
