@@ -32,7 +32,7 @@ void BuildCollisionScene(Boss& boss, int live) {
     BenchRandom random;
     for (int i = 0; i < live; ++i) {
         int kind = static_cast<int>(random.Next() % 19);
-        BulletState state = random.Next() % 8 == 0 ? BulletState::Faded
+        BulletState state = random.Next() % 8 == 0   ? BulletState::Faded
                             : random.Next() % 4 == 0 ? BulletState::Sturdy
                                                      : BulletState::Active;
         bool drifts = random.Next() % 4 == 0;
@@ -46,8 +46,8 @@ void BuildCollisionScene(Boss& boss, int live) {
                           .kind = kind});
     }
     for (int k = 0; k < 5; ++k)
-        boss.PlaceLaser({.halfWidth = 20, .angle = 0.3f * k, .length = 400, .hitScale = 1,
-                         .rootX = 100.0f + 100 * k, .rootY = 80});
+        boss.PlaceLaser(
+            {.halfWidth = 20, .angle = 0.3f * k, .length = 400, .hitScale = 1, .rootX = 100.0f + 100 * k, .rootY = 80});
     boss.UpdateLasers();
     for (int k = 0; k < 4; ++k)
         boss.familiars[k] = Familiar{.x = 100.0f + 150 * k, .y = 250, .radius = 20, .state = 11, .hp = 1000};
@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
     std::printf("backend %s, %d frames per figure, processor ms per frame (p50 / p99 / max)\n", BENCH_BACKEND,
                 args.frames);
     std::printf("left out: every pixel (the backend draws nothing), presenting, pacing\n");
-    std::printf("%8s %22s %22s %22s %8s %22s\n", "bullets", "MoveBullets", "DrawBattle", "both", "left",
-                "hit+graze");
+    std::printf("%8s %22s %22s %22s %8s %22s\n", "bullets", "MoveBullets", "DrawBattle", "both", "left", "hit+graze");
     int hits = 0;
     int grazes = 0;
     for (int live : args.counts) {

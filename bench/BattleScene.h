@@ -61,7 +61,7 @@ inline void BuildBattleScene(Boss& boss, int live, BulletMix mix = BulletMix::Al
     BenchRandom random;
     for (int i = 0; i < BulletPool::kSize; ++i) {
         int kind = battle_scene::PickKind(random, mix);
-        BulletState state = random.Next() % 8 == 0 ? BulletState::Faded
+        BulletState state = random.Next() % 8 == 0   ? BulletState::Faded
                             : random.Next() % 4 == 0 ? BulletState::Sturdy
                                                      : BulletState::Active;
         boss.SpawnBullet({.state = state,

@@ -22,7 +22,9 @@ inline Stats Summarize(std::vector<double> v) {
     Stats s;
     if (v.empty()) return s;
     std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+    auto at = [&](double q) {
+        return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+    };
     s.min = v.front(), s.max = v.back(), s.p50 = at(0.5), s.p99 = at(0.99);
     for (double x : v) s.mean += x;
     s.mean /= static_cast<double>(v.size());

@@ -104,10 +104,10 @@ struct SheetLayout {
     int columns, rows;
 };
 constexpr SheetLayout kKindSheets[19] = {
-    {"00.small.png", 8, 1},  {"01.barrier.png", 8, 1}, {"02.sparkSmall.png", 8, 1}, {"03.kome.png", 8, 1},
-    {"04.umaibo.png", 8, 1}, {"05.sparkBig.png", 8, 1}, {"06.kodama.png", 8, 1},    {"07.yosei.png", 8, 1},
-    {"08.ring.png", 8, 1},   {"09.ame.png", 8, 1},      {"10.tama.png", 8, 1},      {"11.odama.png", 8, 1},
-    {"12.laser.png", 8, 1},  {"13.ofuda.png", 4, 2},    {"14.star.png", 8, 1},      {"15.rain.png", 8, 1},
+    {"00.small.png", 8, 1},   {"01.barrier.png", 8, 1},  {"02.sparkSmall.png", 8, 1}, {"03.kome.png", 8, 1},
+    {"04.umaibo.png", 8, 1},  {"05.sparkBig.png", 8, 1}, {"06.kodama.png", 8, 1},     {"07.yosei.png", 8, 1},
+    {"08.ring.png", 8, 1},    {"09.ame.png", 8, 1},      {"10.tama.png", 8, 1},       {"11.odama.png", 8, 1},
+    {"12.laser.png", 8, 1},   {"13.ofuda.png", 4, 2},    {"14.star.png", 8, 1},       {"15.rain.png", 8, 1},
     {"16.rainbow.png", 8, 1}, {"17.bkumaibo.png", 8, 1}, {"18.tubu.png", 9, 1},
 };
 constexpr const char* kLaserSheets[6] = {"laserBody0.png", "laserBody1.png", "laserBody2.png",
@@ -142,8 +142,8 @@ private:
         ImageStore::Entry* e = Sdl().images.Find(image);
         if (!e) return nullptr;
         Sprite turned = TurnedSprite(e->picture, 1.0, angle, true, false, false, true);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, turned.fullWidth), std::max(1, turned.fullHeight),
-                                                        32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, turned.fullWidth),
+                                                        std::max(1, turned.fullHeight), 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, 0);
         for (int y = 0; y < turned.height; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + (y + turned.offsetY) * s->pitch);
@@ -272,8 +272,8 @@ private:
             SDL_Surface* s = atlas.Get(boss.kindImages[b.kind][b.colour], b.angle + fm::kHalfPi);
             if (!s) continue;
             bool faded = b.state == BulletState::Faded || b.state == BulletState::SturdyFaded;
-            SDL_Rect at{static_cast<int>(std::lround(b.x - s->w / 2.0)), static_cast<int>(std::lround(b.y - s->h / 2.0)), s->w,
-                        s->h};
+            SDL_Rect at{static_cast<int>(std::lround(b.x - s->w / 2.0)),
+                        static_cast<int>(std::lround(b.y - s->h / 2.0)), s->w, s->h};
             if (faded) SDL_SetSurfaceAlphaMod(s, 64);
             SDL_BlitSurface(s, nullptr, target, &at);
             if (faded) SDL_SetSurfaceAlphaMod(s, 255);
@@ -360,8 +360,14 @@ void PrintRow(const char* label, const RowFigures& r, bool withAlternatives) {
 // Six lasers as the attacks place them: long beams from the boss, turning slowly.
 void PlaceLasers(Boss& boss) {
     for (int k = 0; k < 6; ++k)
-        boss.PlaceLaser({.imageSet = k % 3, .colour = k % 2, .halfWidth = 12, .angle = 0.5f + 0.4f * k, .length = 500,
-                         .hitScale = 1, .rootX = boss.x, .rootY = boss.y});
+        boss.PlaceLaser({.imageSet = k % 3,
+                         .colour = k % 2,
+                         .halfWidth = 12,
+                         .angle = 0.5f + 0.4f * k,
+                         .length = 500,
+                         .hitScale = 1,
+                         .rootX = boss.x,
+                         .rootY = boss.y});
     boss.UpdateLasers();
 }
 
@@ -392,20 +398,22 @@ void RunBattleRows(Boss& boss, SdlReference& reference, const BenchArgs& args, c
                 build();
                 Sdl().canvas.Forget();
                 Sdl().rotations.Clear();
-                r.AddOurs(TimeFrames(o.warmup, args.frames, false, [&] { OurBattleFrame(boss); }, [&] { MoveScene(boss); }));
+                r.AddOurs(TimeFrames(
+                    o.warmup, args.frames, false, [&] { OurBattleFrame(boss); }, [&] { MoveScene(boss); }));
                 build();
-                FrameTimes paced = TimeFrames(o.warmup, args.frames, true, [&] { OurBattleFrame(boss); },
-                                              [&] { MoveScene(boss); });
+                FrameTimes paced = TimeFrames(
+                    o.warmup, args.frames, true, [&] { OurBattleFrame(boss); }, [&] { MoveScene(boss); });
                 r.paced[0].Add(paced.Cpu().p50), r.paced[1].Add(paced.Cpu().p99);
                 if (o.sdlSide) {
                     build();
                     reference.DrawFrame(boss, &atlas);  // makes the turned copies, untimed
-                    FrameTimes a = TimeFrames(o.warmup, args.frames, false, [&] { reference.DrawFrame(boss, &atlas); },
-                                              [&] { MoveScene(boss); });
+                    FrameTimes a = TimeFrames(
+                        o.warmup, args.frames, false, [&] { reference.DrawFrame(boss, &atlas); },
+                        [&] { MoveScene(boss); });
                     r.atlas[0].Add(a.Cpu().p50), r.atlas[1].Add(a.Cpu().p99);
                     build();
-                    FrameTimes s = TimeFrames(1, o.sdlFrames, false, [&] { reference.DrawFrame(boss, nullptr); },
-                                              [&] { MoveScene(boss); });
+                    FrameTimes s = TimeFrames(
+                        1, o.sdlFrames, false, [&] { reference.DrawFrame(boss, nullptr); }, [&] { MoveScene(boss); });
                     r.sdl.Add(s.Cpu().p50);
                 }
             }
@@ -422,7 +430,8 @@ void RunBattleRows(Boss& boss, SdlReference& reference, const BenchArgs& args, c
         for (int run = 0; run < args.runs; ++run) {
             BuildBattleScene(boss, live, mix);
             PlaceLasers(boss);
-            r.AddOurs(TimeFrames(o.warmup, args.frames, false, [&] { OurBattleFrame(boss); }, [&] { MoveScene(boss); }));
+            r.AddOurs(TimeFrames(
+                o.warmup, args.frames, false, [&] { OurBattleFrame(boss); }, [&] { MoveScene(boss); }));
         }
         char label[48];
         std::snprintf(label, sizeof label, "serial %s %d", MixName(mix), live);
@@ -447,22 +456,26 @@ void RunItemRows(const BenchArgs& args, const Options& o) {
         std::function<void()> draw;
     };
     const Item items[] = {
-        {"bomb beam", [&] {
+        {"bomb beam",
+         [&] {
              player.x = 336.0f + 120.0f * fm::Sin(static_cast<float>(frame) / 40.0f);
              player.Draw();
          }},
-        {"magic circle", [&] {
+        {"magic circle",
+         [&] {
              float t = static_cast<float>(200 + frame);
              SetBilinear(1);
              DrawImageRotatedF(336, 150, 0.3f + 0.1f * fm::Sin(t / 100.0f), t / 90.0f, circle, 1, 0, 0);
              SetBilinear(0);
          }},
-        {"season emblem", [&] {
+        {"season emblem",
+         [&] {
              SetBilinear(1);
              DrawImageRotatedF(336, 360, 1.0, static_cast<float>(frame) * (fm::kPi / 300.0f), emblem, 1, 0, 0);
              SetBilinear(0);
          }},
-        {"background zoom", [&] {
+        {"background zoom",
+         [&] {
              SetBilinear(1);
              DrawImageRotatedF(336, 360, (frame % 60 + 1) / 60.0, 0.0, still, 0, 0, 0);
              SetBilinear(0);
@@ -472,12 +485,13 @@ void RunItemRows(const BenchArgs& args, const Options& o) {
         RowFigures r;
         for (int run = 0; run < args.runs; ++run) {
             frame = 0;
-            r.AddOurs(TimeFrames(o.warmup, args.frames, false,
-                                 [&] {
-                                     item.draw();
-                                     Sdl().canvas.Finish();
-                                 },
-                                 [&] { ++frame; }));
+            r.AddOurs(TimeFrames(
+                o.warmup, args.frames, false,
+                [&] {
+                    item.draw();
+                    Sdl().canvas.Finish();
+                },
+                [&] { ++frame; }));
         }
         PrintRow(item.label, r, false);
     }
@@ -513,11 +527,12 @@ void RunPresentRows(const BenchArgs& args, const Options& o) {
             }
             int n = 0;
             // A new frame every time (one pixel changes), so nothing is skipped.
-            r.AddOurs(TimeFrames(o.warmup, args.frames, false, [] { PresentFrame(); },
-                                 [&] {
-                                     DrawRectangle(0, 0, 1 + n++ % 2, 1, 0xFFFFFF, 1);
-                                     Sdl().canvas.Finish();
-                                 }));
+            r.AddOurs(TimeFrames(
+                o.warmup, args.frames, false, [] { PresentFrame(); },
+                [&] {
+                    DrawRectangle(0, 0, 1 + n++ % 2, 1, 0xFFFFFF, 1);
+                    Sdl().canvas.Finish();
+                }));
             ClosePresentWindow();
         }
         char label[32];
@@ -562,9 +577,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_battle_sdl: the platform did not start: %s\n", PlatformLastError());
         return 1;
     }
-    std::printf("drawing through the sdl backend, offscreen; %d timed frames a figure after %d warm-up, %d run(s);\n"
-                "milliseconds a frame; %d helper thread(s) beside the game's thread\n",
-                args.frames, options.warmup, args.runs, Sdl().canvas.HelperThreads());
+    std::printf(
+        "drawing through the sdl backend, offscreen; %d timed frames a figure after %d warm-up, %d run(s);\n"
+        "milliseconds a frame; %d helper thread(s) beside the game's thread\n",
+        args.frames, options.warmup, args.runs, Sdl().canvas.HelperThreads());
     auto boss = std::make_unique<Boss>();
     boss->Load();
     SdlReference reference;

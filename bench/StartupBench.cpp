@@ -101,8 +101,9 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::printf("start-up to the title shown, warm, %d runs after one untimed; milliseconds\n", args.runs);
     std::printf("video driver %s, audio driver %s\n", getenv("SDL_VIDEODRIVER"), getenv("SDL_AUDIODRIVER"));
-    std::printf("elapsed time is what the player waits; on a busy machine it includes time given to other\n"
-                "programs, which the processor time of the game (all its threads) leaves out\n");
+    std::printf(
+        "elapsed time is what the player waits; on a busy machine it includes time given to other\n"
+        "programs, which the processor time of the game (all its threads) leaves out\n");
     RunSpread total, inMain, processor;
     double ignored = 0;
     if (!RunOnce(ignored, ignored, ignored)) {

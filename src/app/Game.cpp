@@ -14,15 +14,15 @@ constexpr char kMenuBackground[] = "./dat/img/back/menu/katakana.png";
 
 constexpr const char* kMenuItems[4] = {"Play", "Dice", "Help", "Quit"};
 constexpr const char* kShotNames[3] = {
-    "\x83z\x81[\x83~\x83\x93\x83O\x83V\x83\x87\x83\x62\x83g",                // ホーミングショット
-    "\x83t\x83H\x81[\x83\x8f\x81[\x83h\x83V\x83\x87\x83\x62\x83g",           // フォーワードショット
-    "\x83\x8f\x83\x43\x83h\x83V\x83\x87\x83\x62\x83g",                       // ワイドショット
+    "\x83z\x81[\x83~\x83\x93\x83O\x83V\x83\x87\x83\x62\x83g",       // ホーミングショット
+    "\x83t\x83H\x81[\x83\x8f\x81[\x83h\x83V\x83\x87\x83\x62\x83g",  // フォーワードショット
+    "\x83\x8f\x83\x43\x83h\x83V\x83\x87\x83\x62\x83g",              // ワイドショット
 };
 constexpr const char* kDifficultyNames[3] = {"Easy", "Normal", "Hard"};
 constexpr const char* kDifficultyCaptions[3] = {
     "\x8d\x82\x90\xea\x90\xb6\x82\xc8\x82\xe7\x82\xc5\x82\xab\x82\xc4\x82\xd9\x82\xb5\x82\xa2",  // 高専生ならできてほしい
-    "\x82\xb1\x82\xea\x82\xaa\x82\xc5\x82\xab\x82\xea\x82\xce\x88\xea\x90l\x91O",                // これができれば一人前
-    "\x83m\x81[\x83~\x83X\x82\xc5\x82\xc5\x82\xab\x82\xbd\x82\xe7\x82\xb7\x82\xb2\x82\xa2",      // ノーミスでできたらすごい
+    "\x82\xb1\x82\xea\x82\xaa\x82\xc5\x82\xab\x82\xea\x82\xce\x88\xea\x90l\x91O",  // これができれば一人前
+    "\x83m\x81[\x83~\x83X\x82\xc5\x82\xc5\x82\xab\x82\xbd\x82\xe7\x82\xb7\x82\xb2\x82\xa2",  // ノーミスでできたらすごい
 };
 constexpr const char* kHelpLines[5] = {
     "Z\x83L\x81[\x82\xc5\x81u\x8c\x88\x92\xe8\x81v\x82\xe0\x82\xb5\x82\xad\x82\xcd\x81u\x83V\x83\x87\x83\x62\x83g\x81v",  // Zキーで「決定」もしくは「ショット」
@@ -32,8 +32,10 @@ constexpr const char* kHelpLines[5] = {
     "\x83W\x83\x87\x83\x43\x83p\x83\x62\x83h\x82\xc9\x82\xe0\x91\xce\x89\x9e\x82\xb5\x82\xc4\x82\xdc\x82\xb7\x81\x42",  // ジョイパッドにも対応してます。
 };
 constexpr char kGameTitle[] = "\x96\xb6\x93\x94\xe3Y\xe6\x9d";  // 霧灯綺譚
-constexpr char kBadScreen[] = "screen\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42";  // screenの値%dが異常です。
-constexpr char kBadMenu[] = "menu\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42";  // menuの値%dが異常です。
+constexpr char
+    kBadScreen[] = "screen\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42";  // screenの値%dが異常です。
+constexpr char
+    kBadMenu[] = "menu\x82\xcc\x92l%d\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42";  // menuの値%dが異常です。
 
 int32_t MakeFont(int size, int thickness) { return CreateTextFont(kMeiryo, size, thickness, 3, -1, -1, 0, -1); }
 
@@ -132,15 +134,33 @@ bool Game::Update() {
 
 void Game::RunScreen() {
     switch (screen) {
-        case Screen::Boot: StepBoot(); break;
-        case Screen::Title: StepTitle(); break;
-        case Screen::Menu: StepMenu(); break;
-        case Screen::ShotSelect: StepShotSelect(); break;
-        case Screen::Difficulty: StepDifficulty(); break;
-        case Screen::Help: StepHelp(); break;
-        case Screen::PlayStart: StepPlayStart(); break;
-        case Screen::Play: StepPlay(); break;
-        default: PrintOnScreen(kBadScreen, static_cast<int>(screen)); break;
+        case Screen::Boot:
+            StepBoot();
+            break;
+        case Screen::Title:
+            StepTitle();
+            break;
+        case Screen::Menu:
+            StepMenu();
+            break;
+        case Screen::ShotSelect:
+            StepShotSelect();
+            break;
+        case Screen::Difficulty:
+            StepDifficulty();
+            break;
+        case Screen::Help:
+            StepHelp();
+            break;
+        case Screen::PlayStart:
+            StepPlayStart();
+            break;
+        case Screen::Play:
+            StepPlay();
+            break;
+        default:
+            PrintOnScreen(kBadScreen, static_cast<int>(screen));
+            break;
     }
 }
 
@@ -188,13 +208,19 @@ void Game::ChooseMenuItem() {
             diceValue = 0;
             screen = Screen::ShotSelect;
             break;
-        case 1: diceValue = RandomUpTo(5999) % 6 + 1; break;
+        case 1:
+            diceValue = RandomUpTo(5999) % 6 + 1;
+            break;
         case 2:
             diceValue = 0;
             screen = Screen::Help;
             break;
-        case 3: quitCountdown = 30; break;
-        default: PrintOnScreen(kBadMenu, menuCursor); break;
+        case 3:
+            quitCountdown = 30;
+            break;
+        default:
+            PrintOnScreen(kBadMenu, menuCursor);
+            break;
     }
 }
 
@@ -315,6 +341,5 @@ void Game::PlayMenuSound() const {
 }
 
 void Game::DrawFrameRate() const {
-    if (pacer.Fps() != 0.0f)
-        DrawTextFormattedDefaultFont(0, 0, White(), "%04.1ffps", static_cast<double>(pacer.Fps()));
+    if (pacer.Fps() != 0.0f) DrawTextFormattedDefaultFont(0, 0, White(), "%04.1ffps", static_cast<double>(pacer.Fps()));
 }

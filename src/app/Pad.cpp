@@ -14,9 +14,9 @@ struct KeyBinding {
 
 // In table order; Shot has two keys.
 constexpr KeyBinding kKeyBindings[] = {
-    {PadButton::Left, kKeyLeft},   {PadButton::Up, kKeyUp},       {PadButton::Right, kKeyRight},
-    {PadButton::Down, kKeyDown},   {PadButton::Shot, kKeyZ},      {PadButton::Shot, kKeyEnter},
-    {PadButton::Bomb, kKeyX},      {PadButton::Slow, kKeyLeftShift}, {PadButton::Abort, kKeyEscape},
+    {PadButton::Left, kKeyLeft}, {PadButton::Up, kKeyUp},          {PadButton::Right, kKeyRight},
+    {PadButton::Down, kKeyDown}, {PadButton::Shot, kKeyZ},         {PadButton::Shot, kKeyEnter},
+    {PadButton::Bomb, kKeyX},    {PadButton::Slow, kKeyLeftShift}, {PadButton::Abort, kKeyEscape},
 };
 
 }  // namespace

@@ -8,8 +8,8 @@ class Boss;
 
 // How an attack recognises its first frame.
 enum class FirstFrame : int32_t {
-    AtTimerZero,    // the usual way: the driver's timer has reached 0
-    WhilePausing,   // the boss is still pausing from the last attack; the timer restarts at 0
+    AtTimerZero,   // the usual way: the driver's timer has reached 0
+    WhilePausing,  // the boss is still pausing from the last attack; the timer restarts at 0
 };
 
 // What an attack writes to the boss in its first frame, and the season picture it shows.

@@ -52,9 +52,15 @@ void BarrierTossAttack::TossVolley(Boss& boss) {
         const float vx = static_cast<float>(RandomUpTo(400)) / 100.0f - 2.0f;
         const float vy = -static_cast<float>(RandomUpTo(300)) / 100.0f - 3.0f;
         const int tag = RandomUpTo(2000) - 1000;
-        boss.SpawnBullet({.x = boss.x, .y = boss.y, .vx = vx, .vy = vy, .speed = 0.0f,
-                          .kind = kBarrierKind, .colour = kBarrierColour,
-                          .graceFrames = kGraceFrames, .tag = tag});
+        boss.SpawnBullet({.x = boss.x,
+                          .y = boss.y,
+                          .vx = vx,
+                          .vy = vy,
+                          .speed = 0.0f,
+                          .kind = kBarrierKind,
+                          .colour = kBarrierColour,
+                          .graceFrames = kGraceFrames,
+                          .tag = tag});
     }
 }
 

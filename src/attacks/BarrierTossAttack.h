@@ -12,5 +12,4 @@ private:
     static void Sway(Boss& boss);
     static void TossVolley(Boss& boss);
     static void SteerBullets(Boss& boss);
-
 };

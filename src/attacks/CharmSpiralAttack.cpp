@@ -57,8 +57,13 @@ void CharmSpiralAttack::FireVolley(Boss& boss, int turning) const {
             const float layer = static_cast<float>(j);
             const float angle = turning > 0 ? armAngle + turn + kLayerLag * layer : armAngle - turn - kLayerLag * layer;
             const int colour = turning > 0 ? i % kColours : kColours + i % kColours;
-            boss.SpawnBullet({.x = boss.x, .y = boss.y, .angle = angle, .speed = kSpeed + kLayerSpeed * layer,
-                              .kind = kCharmKind, .colour = colour, .graceFrames = kGraceFrames});
+            boss.SpawnBullet({.x = boss.x,
+                              .y = boss.y,
+                              .angle = angle,
+                              .speed = kSpeed + kLayerSpeed * layer,
+                              .kind = kCharmKind,
+                              .colour = colour,
+                              .graceFrames = kGraceFrames});
         }
     }
 }

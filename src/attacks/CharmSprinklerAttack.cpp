@@ -63,9 +63,15 @@ void CharmSprinklerAttack::Run(Boss& boss, float playerX, float playerY) {
 void CharmSprinklerAttack::Throw(Boss& boss, float playerX, float playerY) {
     if (boss.FindFreeBullet() < 0) return;
     const float angle = attack::Aim(boss.x, boss.y, playerX, playerY);
-    const int i = boss.SpawnBullet({.state = BulletState::Sturdy, .x = boss.x, .y = boss.y, .angle = angle,
-                                    .speed = kCarrierSpeed, .kind = kCarrierKind, .colour = kCarrierColour,
-                                    .graceFrames = kGraceFrames, .tag = RandomUpTo(kPhaseDraw)});
+    const int i = boss.SpawnBullet({.state = BulletState::Sturdy,
+                                    .x = boss.x,
+                                    .y = boss.y,
+                                    .angle = angle,
+                                    .speed = kCarrierSpeed,
+                                    .kind = kCarrierKind,
+                                    .colour = kCarrierColour,
+                                    .graceFrames = kGraceFrames,
+                                    .tag = RandomUpTo(kPhaseDraw)});
     for (int& e : carriers) {
         if (e >= 0) continue;
         e = i;
@@ -97,7 +103,12 @@ void CharmSprinklerAttack::SprayRing(Boss& boss, float x, float y, int tag) {
     const float phase = static_cast<float>(tag) / 10000.0f;
     for (int k = 0; k < n; ++k) {
         if (boss.FindFreeBullet() < 0) continue;
-        boss.SpawnBullet({.x = x, .y = y, .angle = attack::RingAngle(k, n) + turn + phase, .speed = kCharmSpeed,
-                          .kind = kCharmKind, .colour = RandomUpTo(kLastCharmColour), .graceFrames = kGraceFrames});
+        boss.SpawnBullet({.x = x,
+                          .y = y,
+                          .angle = attack::RingAngle(k, n) + turn + phase,
+                          .speed = kCharmSpeed,
+                          .kind = kCharmKind,
+                          .colour = RandomUpTo(kLastCharmColour),
+                          .graceFrames = kGraceFrames});
     }
 }

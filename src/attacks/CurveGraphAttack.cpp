@@ -21,7 +21,7 @@ constexpr float kOriginX = field::kCentreX;
 constexpr float kOriginY = field::kCentreY;
 constexpr int kPointKind = 0;  // small
 constexpr int kPointColour = 1;
-constexpr int kSineCopyGrace = 300;      // copy B starts left of the field and scrolls in
+constexpr int kSineCopyGrace = 300;        // copy B starts left of the field and scrolls in
 constexpr float kSineScrollSpeed = 11.2f;  // 60 moves: one field's width
 constexpr float kScrolledOffRight = 673.0f;
 constexpr int kFirstPointTag = 1;
@@ -104,32 +104,51 @@ Point Spiral(int p) {
 }
 
 void PlotPoint(Boss& boss, Point at, int tag, int graceFrames = 0) {
-    boss.SpawnBullet({.state = BulletState::Sturdy, .x = at.x, .y = at.y, .kind = kPointKind,
-                      .colour = kPointColour, .graceFrames = graceFrames, .tag = tag});
+    boss.SpawnBullet({.state = BulletState::Sturdy,
+                      .x = at.x,
+                      .y = at.y,
+                      .kind = kPointKind,
+                      .colour = kPointColour,
+                      .graceFrames = graceFrames,
+                      .tag = tag});
 }
 
 void Ring(Boss& boss, float x, float y, int n, const RingLook& look) {
     const float base = attack::RandomAngle();
     for (int k = 0; k < n; ++k)
-        boss.SpawnBullet({.state = BulletState::Sturdy, .x = x, .y = y,
-                          .angle = attack::RingAngle(k, n) + base, .speed = kRingSpeed,
-                          .kind = look.kind, .colour = look.colour, .tag = look.tag});
+        boss.SpawnBullet({.state = BulletState::Sturdy,
+                          .x = x,
+                          .y = y,
+                          .angle = attack::RingAngle(k, n) + base,
+                          .speed = kRingSpeed,
+                          .kind = look.kind,
+                          .colour = look.colour,
+                          .tag = look.tag});
 }
 
 // The rain rings of one burst share the orientation t / 100; each drop adds its own 0 to 0.2.
 void RainRing(Boss& boss, float x, float y, int n, int t) {
     for (int k = 0; k < n; ++k) {
         const float angle = static_cast<float>(RandomUpTo(20) + t) / 100.0f + attack::RingAngle(k, n);
-        boss.SpawnBullet({.state = BulletState::Sturdy, .x = x, .y = y, .angle = angle,
-                          .speed = kRingSpeed, .kind = kRainRing.kind, .colour = kRainRing.colour,
+        boss.SpawnBullet({.state = BulletState::Sturdy,
+                          .x = x,
+                          .y = y,
+                          .angle = angle,
+                          .speed = kRingSpeed,
+                          .kind = kRainRing.kind,
+                          .colour = kRainRing.colour,
                           .tag = kRainRing.tag});
     }
 }
 
 void Beams(Boss& boss, float x, float y, int n) {
     for (int k = 0; k < n; ++k)
-        boss.PlaceLaser({.imageSet = kBeamImageSet, .halfWidth = kBeamThinHalfWidth,
-                         .angle = attack::RandomAngle(), .length = kBeamLength, .rootX = x, .rootY = y});
+        boss.PlaceLaser({.imageSet = kBeamImageSet,
+                         .halfWidth = kBeamThinHalfWidth,
+                         .angle = attack::RandomAngle(),
+                         .length = kBeamLength,
+                         .rootX = x,
+                         .rootY = y});
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 namespace {
 
 struct Cycle {
-    int sparks;          // per ring
-    int starsPerSpark;   // per volley
-    int starsUntil;      // star volleys while the cycle's frame is below this
+    int sparks;         // per ring
+    int starsPerSpark;  // per volley
+    int starsUntil;     // star volleys while the cycle's frame is below this
 };
 constexpr attack::PerDifficulty<Cycle> kCycles{{10, 2, 360}, {12, 3, 360}, {16, 4, 420}};
 
@@ -45,8 +45,7 @@ constexpr int kBeamGoneAtAge = 300;
 
 // A spark freezes on the first frame it stands on or past the ship's frame.
 bool AtTheEdge(const Bullet& b) {
-    return b.x <= field::kShipMinX || b.x >= field::kShipMaxX || b.y <= field::kShipMinY ||
-           b.y >= field::kShipMaxY;
+    return b.x <= field::kShipMinX || b.x >= field::kShipMaxX || b.y <= field::kShipMinY || b.y >= field::kShipMaxY;
 }
 
 }  // namespace
@@ -90,9 +89,13 @@ void FrozenSparkAttack::ThrowRing(Boss& boss) {
     const float base = attack::RandomAngle();
     const float step = fm::kTwoPi / static_cast<float>(n);
     for (int i = 0; i < n; ++i) {
-        anchors[i] = boss.SpawnBullet({.state = BulletState::Sturdy, .x = boss.x, .y = boss.y,
-                                       .angle = step * static_cast<float>(i) + base, .speed = kSparkSpeed,
-                                       .kind = kSparkKind, .colour = kSparkColour,
+        anchors[i] = boss.SpawnBullet({.state = BulletState::Sturdy,
+                                       .x = boss.x,
+                                       .y = boss.y,
+                                       .angle = step * static_cast<float>(i) + base,
+                                       .speed = kSparkSpeed,
+                                       .kind = kSparkKind,
+                                       .colour = kSparkColour,
                                        .graceFrames = kSparkGraceFrames});
     }
 }
@@ -109,8 +112,11 @@ void FrozenSparkAttack::FireWarningBeams(Boss& boss, float playerX, float player
         const Bullet& spark = boss.bullets[anchors[e]];
         const float dx = playerX - spark.x;
         const float dy = playerY - spark.y;
-        boss.PlaceLaser({.halfWidth = kWarningHalfWidth, .angle = fm::Atan2(dy, dx),
-                         .length = fm::Hypot(dx, dy) + kBeamOvershoot, .hitScale = 0.0f, .rootX = spark.x,
+        boss.PlaceLaser({.halfWidth = kWarningHalfWidth,
+                         .angle = fm::Atan2(dy, dx),
+                         .length = fm::Hypot(dx, dy) + kBeamOvershoot,
+                         .hitScale = 0.0f,
+                         .rootX = spark.x,
                          .rootY = spark.y});
     }
 }
@@ -128,8 +134,15 @@ void FrozenSparkAttack::ShedStars(Boss& boss) const {
             const float angle = attack::RandomAngle();
             const int kind = RandomUpTo(2) != 0 ? kStarKind : kSmallSparkKind;
             const int colour = RandomUpTo(2) != 0 ? kStarColour : kPlainColour;
-            boss.SpawnBullet({.x = x, .y = y, .vx = kStarDrift * fm::Cos(angle), .vy = kStarDrift * fm::Sin(angle),
-                              .angle = angle, .speed = 0.0f, .kind = kind, .colour = colour, .tag = kStarTag});
+            boss.SpawnBullet({.x = x,
+                              .y = y,
+                              .vx = kStarDrift * fm::Cos(angle),
+                              .vy = kStarDrift * fm::Sin(angle),
+                              .angle = angle,
+                              .speed = 0.0f,
+                              .kind = kind,
+                              .colour = colour,
+                              .tag = kStarTag});
         }
     }
 }

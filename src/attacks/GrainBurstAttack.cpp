@@ -36,7 +36,7 @@ void GrainBurstAttack::Burst(Boss& boss) {
         const float speed = static_cast<float>(RandomUpTo(400)) / 100.0f + 1.5f;
         const float angle = attack::RandomAngle();
         const int colour = RandomUpTo(1);
-        boss.SpawnBullet({.x = boss.x, .y = boss.y, .angle = angle, .speed = speed, .kind = kGrainKind,
-                          .colour = colour});
+        boss.SpawnBullet(
+            {.x = boss.x, .y = boss.y, .angle = angle, .speed = speed, .kind = kGrainKind, .colour = colour});
     }
 }

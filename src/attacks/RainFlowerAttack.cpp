@@ -47,9 +47,15 @@ void RainFlowerAttack::SpawnFlower(Boss& boss) {
     const float vy = kSinkSpeed * fm::Sin(sink);
     for (int k = 0; k < kDrops; ++k) {
         const float angle = attack::RingAngle(k, kDrops) + phase;
-        boss.SpawnBullet({.x = cx + kPetalRadius * fm::Cos(angle), .y = kBornY + kPetalRadius * fm::Sin(angle),
-                          .vx = vx, .vy = vy, .angle = angle, .speed = 0.0f, .kind = kRainKind,
-                          .colour = kRainColour, .graceFrames = kGraceFrames});
+        boss.SpawnBullet({.x = cx + kPetalRadius * fm::Cos(angle),
+                          .y = kBornY + kPetalRadius * fm::Sin(angle),
+                          .vx = vx,
+                          .vy = vy,
+                          .angle = angle,
+                          .speed = 0.0f,
+                          .kind = kRainKind,
+                          .colour = kRainColour,
+                          .graceFrames = kGraceFrames});
     }
     boss.bullets.Release(flower);
 }

@@ -49,8 +49,14 @@ void RainbowRayAttack::FireRing(Boss& boss) const {
     const int tag = t % kGrainEvery == 0 ? kGrainRay : kVanishingRay;
     const Familiar& from = boss.familiars[sun];
     for (int i = 0; i < rays; ++i)
-        boss.SpawnBullet({.x = from.x, .y = from.y, .angle = attack::RingAngle(i, rays) + turn, .speed = kRaySpeed,
-                          .kind = kRayKind, .colour = kRayColour, .graceFrames = 0, .tag = tag});
+        boss.SpawnBullet({.x = from.x,
+                          .y = from.y,
+                          .angle = attack::RingAngle(i, rays) + turn,
+                          .speed = kRaySpeed,
+                          .kind = kRayKind,
+                          .colour = kRayColour,
+                          .graceFrames = 0,
+                          .tag = tag});
 }
 
 // By each ray's position and age before this frame's motion and the player's position of

@@ -81,9 +81,7 @@ enum Tag : int32_t {
 
 }  // namespace
 
-bool SeasonFamiliarsAttack::Level2(const Boss& boss) {
-    return boss.hp <= (2 * boss.maxHp) / 3 || boss.timeLeft < 90;
-}
+bool SeasonFamiliarsAttack::Level2(const Boss& boss) { return boss.hp <= (2 * boss.maxHp) / 3 || boss.timeLeft < 90; }
 
 bool SeasonFamiliarsAttack::Level3(const Boss& boss) { return boss.hp <= boss.maxHp / 3 || boss.timeLeft < 60; }
 
@@ -128,19 +126,34 @@ void SeasonFamiliarsAttack::Spring(Boss& boss) {
     const float base = attack::RandomAngle();
     for (int k = 0; k < n; ++k) {
         const float a = attack::RingAngle(k, n) + base;
-        boss.SpawnBullet({.x = f.x + kInnerRing * fm::Cos(a), .y = f.y + kInnerRing * fm::Sin(a), .angle = a,
-                          .kind = kRainKind, .colour = kRainColour, .graceFrames = kRainGrace, .tag = kRainInner});
+        boss.SpawnBullet({.x = f.x + kInnerRing * fm::Cos(a),
+                          .y = f.y + kInnerRing * fm::Sin(a),
+                          .angle = a,
+                          .kind = kRainKind,
+                          .colour = kRainColour,
+                          .graceFrames = kRainGrace,
+                          .tag = kRainInner});
         if (Level2(boss)) {
             const float outer = attack::RingAngle(k, n) + fm::kPi / static_cast<float>(n) + base;
-            boss.SpawnBullet({.x = f.x + kOuterRing * fm::Cos(outer), .y = f.y + kOuterRing * fm::Sin(outer),
-                              .angle = outer, .kind = kRainKind, .colour = kRainColour,
-                              .graceFrames = kRainGrace, .tag = kRainOuter});
+            boss.SpawnBullet({.x = f.x + kOuterRing * fm::Cos(outer),
+                              .y = f.y + kOuterRing * fm::Sin(outer),
+                              .angle = outer,
+                              .kind = kRainKind,
+                              .colour = kRainColour,
+                              .graceFrames = kRainGrace,
+                              .tag = kRainOuter});
         }
         if (Level3(boss)) {
             const float vx = static_cast<float>(RandomUpTo(400)) / 100.0f - 2.0f;
             const float vy = -static_cast<float>(RandomUpTo(300)) / 100.0f - 3.0f;
-            boss.SpawnBullet({.x = f.x + kOuterRing, .y = f.y, .vx = vx, .vy = vy, .kind = kBarrierKind,
-                              .colour = kRainColour, .graceFrames = kThrownGrace, .tag = kThrown});
+            boss.SpawnBullet({.x = f.x + kOuterRing,
+                              .y = f.y,
+                              .vx = vx,
+                              .vy = vy,
+                              .kind = kBarrierKind,
+                              .colour = kRainColour,
+                              .graceFrames = kThrownGrace,
+                              .tag = kThrown});
         }
     }
     attack::PlayShotSound(boss.shotSound1);
@@ -153,14 +166,24 @@ void SeasonFamiliarsAttack::Summer(Boss& boss) {
     const int n = kStreams[boss.difficulty].summerRing;
     const float base = attack::RandomAngle();
     for (int k = 0; k < n; ++k)
-        boss.SpawnBullet({.x = f.x, .y = f.y, .angle = attack::RingAngle(k, n) + base, .speed = kDropSpeed,
-                          .kind = kDropKind, .colour = kDropColour, .graceFrames = kDropGrace, .tag = kDrop});
-    if (Level2(boss))
-        boss.SpawnBullet({.x = f.x, .y = f.y, .kind = kBallKind, .colour = kBallColour, .tag = kBall});
+        boss.SpawnBullet({.x = f.x,
+                          .y = f.y,
+                          .angle = attack::RingAngle(k, n) + base,
+                          .speed = kDropSpeed,
+                          .kind = kDropKind,
+                          .colour = kDropColour,
+                          .graceFrames = kDropGrace,
+                          .tag = kDrop});
+    if (Level2(boss)) boss.SpawnBullet({.x = f.x, .y = f.y, .kind = kBallKind, .colour = kBallColour, .tag = kBall});
     if (Level3(boss))
         for (int k = 0; k < n; ++k)
-            boss.SpawnBullet({.x = f.x, .y = f.y, .angle = attack::RingAngle(k, n) + base, .speed = kDropSpeed,
-                              .kind = kDropKind, .colour = kDropColour, .graceFrames = kDropGrace,
+            boss.SpawnBullet({.x = f.x,
+                              .y = f.y,
+                              .angle = attack::RingAngle(k, n) + base,
+                              .speed = kDropSpeed,
+                              .kind = kDropKind,
+                              .colour = kDropColour,
+                              .graceFrames = kDropGrace,
                               .tag = kDropBack});
     attack::PlayShotSound(boss.shotSound2);
 }
@@ -179,12 +202,17 @@ void SeasonFamiliarsAttack::Autumn(Boss& boss) {
     if (Level2(boss)) n = n + 1;
     if (Level3(boss)) n = n + 1;
     for (int k = 0; k < n; ++k) {
-        const float angle =
-            static_cast<float>(s) / 31.0f + attack::RingAngle(k, n) + static_cast<float>(autumnPhase) / 10000.0f;
+        const float angle = static_cast<float>(s) / 31.0f + attack::RingAngle(k, n) +
+                            static_cast<float>(autumnPhase) / 10000.0f;
         const int colour = RandomUpTo(7);
         const int32_t tag = Level3(boss) ? (firstHalf ? kCharmLeft : kCharmRight) : kCharm;
-        boss.SpawnBullet({.x = f.x, .y = f.y, .angle = angle, .speed = kCharmSpeed, .kind = kCharmKind,
-                          .colour = colour, .tag = tag});
+        boss.SpawnBullet({.x = f.x,
+                          .y = f.y,
+                          .angle = angle,
+                          .speed = kCharmSpeed,
+                          .kind = kCharmKind,
+                          .colour = colour,
+                          .tag = tag});
     }
     attack::PlayShotSound(boss.shotSound1);
 }
@@ -194,8 +222,11 @@ void SeasonFamiliarsAttack::Winter(Boss& boss, float playerX, float playerY) {
     const Familiar& f = boss.familiars[kWinter];
     beamTargetX = playerX;
     beamTargetY = playerY;
-    boss.PlaceLaser({.halfWidth = kBeamThinHalfWidth, .angle = attack::Aim(f.x, f.y, beamTargetX, beamTargetY),
-                     .length = kBeamLength, .rootX = f.x, .rootY = f.y});
+    boss.PlaceLaser({.halfWidth = kBeamThinHalfWidth,
+                     .angle = attack::Aim(f.x, f.y, beamTargetX, beamTargetY),
+                     .length = kBeamLength,
+                     .rootX = f.x,
+                     .rootY = f.y});
     attack::PlayShotSound(boss.laserSound);
 }
 
@@ -244,8 +275,13 @@ void SeasonFamiliarsAttack::WinterStars(Boss& boss, const Laser& beam) {
     for (int k = 0; k < n; ++k) {
         const float a = beam.angle + static_cast<float>(RandomUpTo(62831)) / 6.0f / 10000.0f - fm::kPi / 6.0f;
         const int colour = RandomUpTo(2) != 0 ? 7 : 0;
-        boss.SpawnBullet({.x = beam.rootX, .y = beam.rootY, .vx = kStarSpeed * fm::Cos(a),
-                          .vy = kStarSpeed * fm::Sin(a), .angle = a, .kind = kStarKind, .colour = colour,
+        boss.SpawnBullet({.x = beam.rootX,
+                          .y = beam.rootY,
+                          .vx = kStarSpeed * fm::Cos(a),
+                          .vy = kStarSpeed * fm::Sin(a),
+                          .angle = a,
+                          .kind = kStarKind,
+                          .colour = colour,
                           .tag = kStar});
     }
 }

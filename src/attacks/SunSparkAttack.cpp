@@ -57,11 +57,21 @@ void SunSparkAttack::FireVolley(Boss& boss) const {
     for (int i = 0; i < volley.ring; ++i) {
         const float ringAngle = attack::RingAngle(i, volley.ring);
         for (int j = 0; j < volley.layers; ++j)
-            boss.SpawnBullet({.x = from.x, .y = from.y, .angle = ringAngle + rainOffset,
-                              .speed = kRainSpeed - static_cast<float>(j), .kind = kRainKind,
-                              .colour = kRainColour, .graceFrames = 0, .tag = kRainTag});
-        boss.SpawnBullet({.x = from.x, .y = from.y, .angle = ringAngle + sparkOffset, .speed = kSparkSpeed,
-                          .kind = kSparkKind, .colour = kSparkColour, .graceFrames = kSparkGrace,
+            boss.SpawnBullet({.x = from.x,
+                              .y = from.y,
+                              .angle = ringAngle + rainOffset,
+                              .speed = kRainSpeed - static_cast<float>(j),
+                              .kind = kRainKind,
+                              .colour = kRainColour,
+                              .graceFrames = 0,
+                              .tag = kRainTag});
+        boss.SpawnBullet({.x = from.x,
+                          .y = from.y,
+                          .angle = ringAngle + sparkOffset,
+                          .speed = kSparkSpeed,
+                          .kind = kSparkKind,
+                          .colour = kSparkColour,
+                          .graceFrames = kSparkGrace,
                           .tag = kSparkTag});
     }
 }

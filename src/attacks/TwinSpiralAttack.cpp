@@ -48,11 +48,19 @@ void TwinSpiralAttack::FireVolley(Boss& boss) const {
             const float layer = static_cast<float>(j);
             const float turn = t / (11.0f * layer + 57.7f);
             const float speed = static_cast<float>(boss.difficulty) * 0.8f + 3.0f - layer;
-            boss.SpawnBullet({.x = boss.x, .y = boss.y, .angle = turn + armAngle + offsets[j],
-                              .speed = speed, .kind = kRiceKind, .colour = 2 + i % 2,
+            boss.SpawnBullet({.x = boss.x,
+                              .y = boss.y,
+                              .angle = turn + armAngle + offsets[j],
+                              .speed = speed,
+                              .kind = kRiceKind,
+                              .colour = 2 + i % 2,
                               .graceFrames = kGraceFrames});
-            boss.SpawnBullet({.x = boss.x, .y = boss.y, .angle = armAngle - turn + offsets[j],
-                              .speed = speed, .kind = kRiceKind, .colour = 5 + 2 * (i % 2),
+            boss.SpawnBullet({.x = boss.x,
+                              .y = boss.y,
+                              .angle = armAngle - turn + offsets[j],
+                              .speed = speed,
+                              .kind = kRiceKind,
+                              .colour = 5 + 2 * (i % 2),
                               .graceFrames = kGraceFrames});
         }
     }

@@ -24,8 +24,8 @@ constexpr int kMoveFrames = 60;
 constexpr int kBattleStartTimer = -180;
 constexpr int kPauseAfterExit = -240;
 constexpr int kPauseInPlace = -120;
-constexpr int kReturnTimer = -120;    // exit mode 1 comes back, the battle-start fly-in
-constexpr int kFlyHomeTimer = -90;    // move mode 2 flies home
+constexpr int kReturnTimer = -120;  // exit mode 1 comes back, the battle-start fly-in
+constexpr int kFlyHomeTimer = -90;  // move mode 2 flies home
 constexpr int kExitModeFlyIn = 100;
 constexpr int kExitModeReturns = 1;
 constexpr int kLastCostume = 4;
@@ -41,24 +41,20 @@ struct Sheet {
 };
 
 constexpr Sheet kKindSheets[19] = {
-    {"00.small.png", 8, 1, 16, 16},     {"01.barrier.png", 8, 1, 28, 30},
-    {"02.sparkSmall.png", 8, 1, 38, 38}, {"03.kome.png", 8, 1, 18, 31},
-    {"04.umaibo.png", 8, 1, 64, 64},    {"05.sparkBig.png", 8, 1, 76, 76},
-    {"06.kodama.png", 8, 1, 32, 32},    {"07.yosei.png", 8, 1, 54, 54},
-    {"08.ring.png", 8, 1, 36, 36},      {"09.ame.png", 8, 1, 30, 57},
-    {"10.tama.png", 8, 1, 62, 62},      {"11.odama.png", 8, 1, 108, 108},
-    {"12.laser.png", 8, 1, 12, 240},    {"13.ofuda.png", 4, 2, 30, 49},
-    {"14.star.png", 8, 1, 34, 34},      {"15.rain.png", 8, 1, 20, 34},
-    {"16.rainbow.png", 8, 1, 20, 20},   {"17.bkumaibo.png", 8, 1, 28, 40},
+    {"00.small.png", 8, 1, 16, 16},  {"01.barrier.png", 8, 1, 28, 30}, {"02.sparkSmall.png", 8, 1, 38, 38},
+    {"03.kome.png", 8, 1, 18, 31},   {"04.umaibo.png", 8, 1, 64, 64},  {"05.sparkBig.png", 8, 1, 76, 76},
+    {"06.kodama.png", 8, 1, 32, 32}, {"07.yosei.png", 8, 1, 54, 54},   {"08.ring.png", 8, 1, 36, 36},
+    {"09.ame.png", 8, 1, 30, 57},    {"10.tama.png", 8, 1, 62, 62},    {"11.odama.png", 8, 1, 108, 108},
+    {"12.laser.png", 8, 1, 12, 240}, {"13.ofuda.png", 4, 2, 30, 49},   {"14.star.png", 8, 1, 34, 34},
+    {"15.rain.png", 8, 1, 20, 34},   {"16.rainbow.png", 8, 1, 20, 20}, {"17.bkumaibo.png", 8, 1, 28, 40},
     {"18.tubu.png", 9, 1, 12, 18},
 };
 constexpr int kFirstLaserRow = 20;
 constexpr int kLaserBodyRow = 20;  // + imageSet
 constexpr int kLaserRootRow = 23;  // + imageSet
 constexpr Sheet kLaserSheets[6] = {
-    {"laserBody0.png", 2, 1, 60, 920}, {"laserBody1.png", 2, 1, 60, 920},
-    {"laserBody2.png", 8, 1, 12, 240}, {"laserRoot0.png", 2, 1, 60, 60},
-    {"laserRoot1.png", 2, 1, 10, 10},  {"laserRoot2.png", 2, 1, 60, 60},
+    {"laserBody0.png", 2, 1, 60, 920}, {"laserBody1.png", 2, 1, 60, 920}, {"laserBody2.png", 8, 1, 12, 240},
+    {"laserRoot0.png", 2, 1, 60, 60},  {"laserRoot1.png", 2, 1, 10, 10},  {"laserRoot2.png", 2, 1, 60, 60},
 };
 // Nominal radius of each kind's shape; the hit circle is 0.99 of it. Kind 19 has no sheet.
 constexpr double kNominalRadius[Boss::kBulletKinds] = {
@@ -66,14 +62,16 @@ constexpr double kNominalRadius[Boss::kBulletKinds] = {
 };
 
 constexpr const char* kSeasonPictures[4] = {
-    "./dat/img/char/minmin/shunmin0.png", "./dat/img/char/minmin/kamin0.png",
-    "./dat/img/char/minmin/akikaze0.png", "./dat/img/char/minmin/toumin0.png",
+    "./dat/img/char/minmin/shunmin0.png",
+    "./dat/img/char/minmin/kamin0.png",
+    "./dat/img/char/minmin/akikaze0.png",
+    "./dat/img/char/minmin/toumin0.png",
 };
 
 void LoadSheet(const Sheet& sheet, int32_t* handlesOut) {
     std::string path = std::string("./dat/img/bullet/") + sheet.file;
-    LoadImageCells(path.c_str(), sheet.columns * sheet.rows, sheet.columns, sheet.rows,
-                   sheet.cellWidth, sheet.cellHeight, handlesOut, 0);
+    LoadImageCells(path.c_str(), sheet.columns * sheet.rows, sheet.columns, sheet.rows, sheet.cellWidth,
+                   sheet.cellHeight, handlesOut, 0);
 }
 
 int32_t LoadSound(const char* path, int volume) {
@@ -223,8 +221,7 @@ void Boss::LoadSounds() {
 }
 
 void Boss::FillHitRadii() {
-    for (int kind = 0; kind < kBulletKinds; ++kind)
-        hitRadius[kind] = static_cast<float>(0.99 * kNominalRadius[kind]);
+    for (int kind = 0; kind < kBulletKinds; ++kind) hitRadius[kind] = static_cast<float>(0.99 * kNominalRadius[kind]);
 }
 
 int Boss::FindFreeLaser() const {
@@ -306,8 +303,7 @@ void Boss::SkipToSlot(int slot) {
             costume = costume + 1;
 }
 
-int Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive,
-                int talking) {
+int Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive, int talking) {
     ClearBulletsForBomb(bombActive);
     HitFamiliarsWithShots(shots);
     spellTexture = -1;
@@ -614,6 +610,5 @@ void Boss::DrawBullets() {
 void Boss::DrawStatus() {
     if (maxHp > 0) DrawRectangle(46, 15, 46 + hp * 580 / maxHp, 25, White(), 1);
     DrawTextFormattedDefaultFont(642, 10, White(), "%3d", timeLeft);
-    if (timer >= 0)
-        DrawTextDefaultFont(626 - nameWidth, 40, attackTable->Name(attackIndex), White(), 0);
+    if (timer >= 0) DrawTextDefaultFont(626 - nameWidth, 40, attackTable->Name(attackIndex), White(), 0);
 }

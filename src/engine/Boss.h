@@ -19,7 +19,7 @@ class Boss {
 public:
     static constexpr int kLaserCount = 100;
     static constexpr int kFamiliarCount = 10;
-    static constexpr int kKindRows = 26;   // bullet kinds 0..18, 19 unused, laser sheets 20..25
+    static constexpr int kKindRows = 26;  // bullet kinds 0..18, 19 unused, laser sheets 20..25
     static constexpr int kKindCells = Bullet::kColours;
     static constexpr int kBulletKinds = Bullet::kKinds;
     static constexpr int kLaserImageSets = 3;
@@ -54,8 +54,7 @@ public:
     // by then. Right after StartBattle.
     void SkipToSlot(int slot);
     // One battle frame: 1 when the player was touched, -999 when the clear animation ends.
-    int Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive,
-              int talking);
+    int Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive, int talking);
     void UpdateBoss(int damage, int talking);
     void Wander(int frames);
     void MoveTo(float tx, float ty, int frames);

@@ -12,9 +12,7 @@ constexpr float kLeftLimit = -50.0f;
 constexpr float kRightLimit = 722.0f;
 constexpr float kBottomLimit = 770.0f;
 
-bool OutsideField(const Bullet& b) {
-    return b.x < kLeftLimit || b.x > kRightLimit || b.y > kBottomLimit;
-}
+bool OutsideField(const Bullet& b) { return b.x < kLeftLimit || b.x > kRightLimit || b.y > kBottomLimit; }
 
 }  // namespace
 

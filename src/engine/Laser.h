@@ -10,7 +10,7 @@ struct LaserPoint {
 // One straight beam from a root point. The attacks write the shape; the laser step turns it
 // into drawn and hit corners and drives the sweep.
 struct Laser {
-    int32_t state = 0;     // 0 free, 1 live (drawn, hurts); any value above 0 is updated
+    int32_t state = 0;  // 0 free, 1 live (drawn, hurts); any value above 0 is updated
     int32_t age = 0;
     int32_t imageSet = 0;  // 0..2: body sheet row 20 + imageSet, root sheet row 23 + imageSet
     int32_t colour = 0;    // cell of those sheets, 0..1

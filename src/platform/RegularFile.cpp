@@ -29,24 +29,36 @@ std::string Amount(uint64_t bytes) {
 
 uint64_t RegularFile::MaxBytes(Kind kind) {
     switch (kind) {
-        case Kind::Picture: return 64 * kMiB;   // a picture is at most 4096 x 4096 anyway
-        case Kind::Sound: return 16 * kMiB;     // decoded whole: a minute and a half of CD sound as WAV
-        case Kind::Music: return 32 * kMiB;     // half an hour of MP3
-        case Kind::Font: return 256 * kMiB;     // read a glyph at a time, never whole
-        case Kind::Script: return 1 * kMiB;     // some ten thousand lines
-        case Kind::Replay: return 16 * kMiB;    // read whole; a day of play is far less
+        case Kind::Picture:
+            return 64 * kMiB;  // a picture is at most 4096 x 4096 anyway
+        case Kind::Sound:
+            return 16 * kMiB;  // decoded whole: a minute and a half of CD sound as WAV
+        case Kind::Music:
+            return 32 * kMiB;  // half an hour of MP3
+        case Kind::Font:
+            return 256 * kMiB;  // read a glyph at a time, never whole
+        case Kind::Script:
+            return 1 * kMiB;  // some ten thousand lines
+        case Kind::Replay:
+            return 16 * kMiB;  // read whole; a day of play is far less
     }
     return 0;
 }
 
 const char* RegularFile::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Picture: return "picture";
-        case Kind::Sound: return "sound";
-        case Kind::Music: return "music";
-        case Kind::Font: return "font";
-        case Kind::Script: return "script";
-        case Kind::Replay: return "replay";
+        case Kind::Picture:
+            return "picture";
+        case Kind::Sound:
+            return "sound";
+        case Kind::Music:
+            return "music";
+        case Kind::Font:
+            return "font";
+        case Kind::Script:
+            return "script";
+        case Kind::Replay:
+            return "replay";
     }
     return "file";
 }
@@ -74,7 +86,8 @@ bool RegularFile::Open(const char* path, Kind kind) {
     if (!S_ISREG(info.st_mode)) return Refuse(NotAFile(info.st_mode));
     size = static_cast<uint64_t>(info.st_size);
     if (size > maxBytes)
-        return Refuse(Amount(size) + ", larger than the " + Amount(maxBytes) + " a " + KindName(kind) + " file may have");
+        return Refuse(Amount(size) + ", larger than the " + Amount(maxBytes) + " a " + KindName(kind) +
+                      " file may have");
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return true;

@@ -38,10 +38,10 @@ void SetDrawTargetBackBuffer();
 
 // ---------------------------------------------------------------------------------------
 // Frame loop.
-int PumpMessages();   // nonzero when the program must end (window closed)
-int PresentFrame();   // 0 = success
-int ClearScreen();    // 0 = success; black
-int32_t NowMilliseconds();  // 31-bit millisecond tick count
+int PumpMessages();              // nonzero when the program must end (window closed)
+int PresentFrame();              // 0 = success
+int ClearScreen();               // 0 = success; black
+int32_t NowMilliseconds();       // 31-bit millisecond tick count
 void SleepMilliseconds(int ms);  // the operating system's sleep; 0 only yields
 
 // ---------------------------------------------------------------------------------------
@@ -56,18 +56,18 @@ Colour MakeColor(int r, int g, int b);
 int32_t LoadImageFile(const char* path, int unused);
 // Cuts `total` equal cells row by row into `handlesOut`; 0 on success, -1 on failure (then
 // every handle written is -1).
-int LoadImageCells(const char* path, int total, int columns, int rows, int cellWidth,
-                   int cellHeight, int32_t* handlesOut, int unused);
+int LoadImageCells(const char* path, int total, int columns, int rows, int cellWidth, int cellHeight,
+                   int32_t* handlesOut, int unused);
 
 void DrawImageAt(int x, int y, int32_t image, int transparent);
 void DrawImageAtF(float x, float y, int32_t image, int transparent);
 void DrawImageMirroredF(float x, float y, int32_t image, int transparent);
 // Centred at (cx, cy), scaled, turned clockwise on screen by `angle` radians.
-void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image,
-                       int transparent, int flipX, int flipY);
+void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image, int transparent, int flipX,
+                       int flipY);
 // Stretched onto the corners top-left, top-right, bottom-right, bottom-left.
-void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                    float y4, int32_t image, int transparent);
+void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int32_t image,
+                    int transparent);
 void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled);
 void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thickness = 1);
 
@@ -78,16 +78,12 @@ void SetClipArea(int x1, int y1, int x2, int y2);
 
 // ---------------------------------------------------------------------------------------
 // Text.
-int32_t CreateTextFont(const char* sjisFace, int size, int thickness, int fontType,
-                       int charSet, int edgeSize, int italic, int handle);
-void DrawTextWithFont(int x, int y, const char* sjisText, Colour colour, int32_t font,
-                      Colour edgeColour, int vertical);
-void DrawTextDefaultFont(int x, int y, const char* sjisText, Colour colour,
-                         Colour edgeColour = 0);
-void DrawTextFormatted(int x, int y, Colour colour, int32_t font, const char* format, ...)
-    KIRITOU_PRINTF(5, 6);
-void DrawTextFormattedDefaultFont(int x, int y, Colour colour, const char* format, ...)
-    KIRITOU_PRINTF(4, 5);
+int32_t CreateTextFont(const char* sjisFace, int size, int thickness, int fontType, int charSet, int edgeSize,
+                       int italic, int handle);
+void DrawTextWithFont(int x, int y, const char* sjisText, Colour colour, int32_t font, Colour edgeColour, int vertical);
+void DrawTextDefaultFont(int x, int y, const char* sjisText, Colour colour, Colour edgeColour = 0);
+void DrawTextFormatted(int x, int y, Colour colour, int32_t font, const char* format, ...) KIRITOU_PRINTF(5, 6);
+void DrawTextFormattedDefaultFont(int x, int y, Colour colour, const char* format, ...) KIRITOU_PRINTF(4, 5);
 int TextWidthDefaultFont(const char* sjisText, int lengthInBytes, int vertical);
 // Formatted text added to a console that is drawn over every later frame.
 void PrintOnScreen(const char* format, ...) KIRITOU_PRINTF(1, 2);

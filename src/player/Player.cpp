@@ -65,8 +65,7 @@ void Player::StartBattle(int32_t chosenShotType) {
     for (int i = 0; i < kShotCount; ++i) shots[i].active = 0;
 }
 
-int32_t Player::Update(float bossX, float bossY, int32_t hitReported, bool bossFighting,
-                       bool dialogueActive) {
+int32_t Player::Update(float bossX, float bossY, int32_t hitReported, bool bossFighting, bool dialogueActive) {
     RunTimers();
     if (state != PlayerState::GameOver) {
         if (!Die(hitReported)) Move();
@@ -159,8 +158,8 @@ void Player::MoveShots() {
         s.y += s.speed * fm::Sin(s.angle);
         s.age += 1;
         // The bottom limit is reckoned from 672, like the right-hand one, not from 720.
-        if (s.x < -(s.speed + 27.5f) || s.x > kFieldEdge + s.speed + 27.5f ||
-            s.y < -(s.speed + 55.0f) || s.y > kFieldEdge + s.speed + 55.0f)
+        if (s.x < -(s.speed + 27.5f) || s.x > kFieldEdge + s.speed + 27.5f || s.y < -(s.speed + 55.0f) ||
+            s.y > kFieldEdge + s.speed + 55.0f)
             s.active = 0;
     }
 }
@@ -176,8 +175,7 @@ bool Player::TriggerBomb(bool dialogueActive) {
     return true;
 }
 
-void Player::FireVolley(float bossX, float bossY, int32_t hitReported, bool bossFighting,
-                        bool dialogueActive) {
+void Player::FireVolley(float bossX, float bossY, int32_t hitReported, bool bossFighting, bool dialogueActive) {
     // A hit report cancels the volley even when invincibility absorbed it.
     if ((hitReported == 1 && state == PlayerState::Alive) || dialogueActive) return;
     if (!Held(PadButton::Shot)) {
@@ -291,8 +289,7 @@ void Player::DrawShots() {
 void Player::DrawBeam() {
     // The picture's top edge sits on the ship and its bottom edge 1000 pixels higher, so it is
     // shown upside down, widening upward.
-    DrawImageQuadF(x - 300.0f, y, x + 300.0f, y, x + 500.0f, y - 1000.0f, x - 500.0f, y - 1000.0f,
-                   beamImage, 1);
+    DrawImageQuadF(x - 300.0f, y, x + 300.0f, y, x + 500.0f, y - 1000.0f, x - 500.0f, y - 1000.0f, beamImage, 1);
 }
 
 void Player::DrawHitbox() {

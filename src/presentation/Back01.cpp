@@ -11,9 +11,8 @@ namespace {
 
 // Neutral, FourSeasons, then the four seasons.
 constexpr const char* kStillPaths[Back01::kStills] = {
-    "./dat/img/back/normal/katakana.png", "./dat/img/back/normal/shiki.png",
-    "./dat/img/back/normal/spring.png",   "./dat/img/back/normal/summer.png",
-    "./dat/img/back/normal/autumn.png",   "./dat/img/back/normal/winter.png",
+    "./dat/img/back/normal/katakana.png", "./dat/img/back/normal/shiki.png",  "./dat/img/back/normal/spring.png",
+    "./dat/img/back/normal/summer.png",   "./dat/img/back/normal/autumn.png", "./dat/img/back/normal/winter.png",
 };
 constexpr int kFirstSeasonStill = 2;
 
@@ -27,7 +26,7 @@ constexpr double kGrowFrames = 60.0;
 // The picture the battle shows while each attack runs: the boss leaves after slots 0, 2, 4, 6,
 // 8 and 9, and each leaving moves the background on once.
 constexpr int32_t kSeasonOfSlot[AttackTable::kSlots] = {
-    Back01::kNeutral, Back01::kSpring, Back01::kSpring, Back01::kSummer,      Back01::kSummer, Back01::kAutumn,
+    Back01::kNeutral, Back01::kSpring, Back01::kSpring, Back01::kSummer,      Back01::kSummer,  Back01::kAutumn,
     Back01::kAutumn,  Back01::kWinter, Back01::kWinter, Back01::kFourSeasons, Back01::kNeutral,
 };
 

@@ -12,7 +12,9 @@ constexpr const char* kFacePaths[DialogueBox::kFaces] = {
     "./dat/img/char/face/shibuki.png", "./dat/img/char/face/shunmin.png", "./dat/img/char/face/kamin.png",
     "./dat/img/char/face/akikaze.png", "./dat/img/char/face/toumin.png",
 };
-constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83" "b\x83N";  // ＭＳ ゴシック
+constexpr char kGothic[] =
+    "\x82l\x82r \x83S\x83V\x83"
+    "b\x83N";  // ＭＳ ゴシック
 constexpr int kLeftX = -54;
 constexpr int kRightX = 286;
 constexpr int kPortraitY = 200;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kMark = "\x81\x9c";  // ●
+constexpr const char* kMark = "\x81\x9c";                            // ●
 constexpr const char* kBoardFace = "\x83\x81\x83\x43\x83\x8a\x83I";  // メイリオ
 
 const char* DifficultyName(int32_t difficulty) {

@@ -10,8 +10,8 @@ struct GameKey {
 };
 
 inline constexpr GameKey kGameKeys[] = {
-    {"left", 203}, {"up", 200},   {"right", 205},  {"down", 208}, {"z", 44},
-    {"x", 45},     {"enter", 28}, {"lshift", 42},  {"lctrl", 29}, {"esc", 1},
+    {"left", 203}, {"up", 200},   {"right", 205}, {"down", 208}, {"z", 44},
+    {"x", 45},     {"enter", 28}, {"lshift", 42}, {"lctrl", 29}, {"esc", 1},
 };
 inline constexpr int kGameKeyCount = static_cast<int>(sizeof kGameKeys / sizeof kGameKeys[0]);
 inline constexpr int kPadBitCount = 16;

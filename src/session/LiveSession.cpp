@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Game.h"
 #include "ReplayRecorder.h"
+#include "app/Game.h"
 #include "app/Keyboard.h"
 #include "platform.h"
 
 namespace {
 
-constexpr char kMeiryo[] = "\x83\x81\x83" "C\x83\x8a\x83I";         // メイリオ
+constexpr char kMeiryo[] =
+    "\x83\x81\x83"
+    "C\x83\x8a\x83I";                                                // メイリオ
 constexpr char kPausedJapanese[] = "\x88\xea\x8e\x9e\x92\xe2\x8e~";  // 一時停止
 constexpr char kPausedEnglish[] = "Paused";
 constexpr int kScreenWidth = 960;

@@ -31,7 +31,8 @@ bool WholeNumber(const std::string& text, uint64_t high, uint64_t& out) {
 bool VersionText(const std::string& text) {
     if (text.empty() || text.size() > Replay::kMaxVersionBytes) return false;
     for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == '_')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == '_'))
+            return false;
     return true;
 }
 
@@ -63,12 +64,13 @@ bool Replay::ParseHeader(const std::string& line, const std::string& name, const
     const size_t versionStart = std::strlen(kHeaderStart);
     const size_t seedAt = line.find(kSeedField, versionStart);
     const size_t attackAt = seedAt == std::string::npos ? seedAt : line.find(kAttackField, seedAt);
-    std::string version = line.substr(versionStart, seedAt == std::string::npos ? std::string::npos : seedAt - versionStart);
+    std::string version = line.substr(versionStart,
+                                      seedAt == std::string::npos ? std::string::npos : seedAt - versionStart);
     if (!VersionText(version)) return error = At(name, 1) + "the version is missing or malformed", false;
     // Another version may write other fields: its version is all that is read of it.
     if (version != gameVersion)
-        return error = name + " was recorded by version " + version + " of the game; this is version " +
-                       gameVersion + ", which replays only its own",
+        return error = name + " was recorded by version " + version + " of the game; this is version " + gameVersion +
+                       ", which replays only its own",
                false;
     uint64_t seed = 0, slot = 0;
     if (attackAt == std::string::npos ||

@@ -32,8 +32,7 @@ public:
     // False with `error` set when the file cannot be read, is damaged, or was recorded by
     // another version than `gameVersion`.
     bool Load(const std::string& path, const std::string& gameVersion, std::string& error);
-    bool Parse(const std::string& text, const std::string& name, const std::string& gameVersion,
-               std::string& error);
+    bool Parse(const std::string& text, const std::string& name, const std::string& gameVersion, std::string& error);
 
     static std::string HeaderLine(const Header& header);
     static std::string EndLine(int32_t frames);

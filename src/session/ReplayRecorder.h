@@ -17,8 +17,8 @@
 
 class ReplayRecorder {
 public:
-    static constexpr int kKept = 50;          // replays kept in the folder, the newest
-    static constexpr size_t kQueued = 4096;   // runs the writer may fall behind by
+    static constexpr int kKept = 50;         // replays kept in the folder, the newest
+    static constexpr size_t kQueued = 4096;  // runs the writer may fall behind by
 
     ReplayRecorder() = default;
     ~ReplayRecorder();

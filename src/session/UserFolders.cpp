@@ -48,7 +48,8 @@ std::string UserFolders::PicturesIn(const std::string& text, const std::string& 
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, sizeof kPicturesKey - 1, kPicturesKey) != 0) continue;
         std::string value = line.substr(start + sizeof kPicturesKey - 1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);
         if (value.rfind(kHomePrefix, 0) == 0 && (value.size() == 5 || value[5] == '/')) {

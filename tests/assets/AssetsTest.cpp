@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,40 +71,69 @@ struct Size {
 
 // Sheets: columns x cell width by rows x cell height.
 const Size kPictures[] = {
-    {"dat/img/bullet/00.small.png", 8 * 16, 16},      {"dat/img/bullet/01.barrier.png", 8 * 28, 30},
-    {"dat/img/bullet/02.sparkSmall.png", 8 * 38, 38}, {"dat/img/bullet/03.kome.png", 8 * 18, 31},
-    {"dat/img/bullet/04.umaibo.png", 8 * 64, 64},     {"dat/img/bullet/05.sparkBig.png", 8 * 76, 76},
-    {"dat/img/bullet/06.kodama.png", 8 * 32, 32},     {"dat/img/bullet/07.yosei.png", 8 * 54, 54},
-    {"dat/img/bullet/08.ring.png", 8 * 36, 36},       {"dat/img/bullet/09.ame.png", 8 * 30, 57},
-    {"dat/img/bullet/10.tama.png", 8 * 62, 62},       {"dat/img/bullet/11.odama.png", 8 * 108, 108},
-    {"dat/img/bullet/12.laser.png", 8 * 12, 240},     {"dat/img/bullet/13.ofuda.png", 4 * 30, 2 * 49},
-    {"dat/img/bullet/14.star.png", 8 * 34, 34},       {"dat/img/bullet/15.rain.png", 8 * 20, 34},
-    {"dat/img/bullet/16.rainbow.png", 8 * 20, 20},    {"dat/img/bullet/17.bkumaibo.png", 8 * 28, 40},
+    {"dat/img/bullet/00.small.png", 8 * 16, 16},
+    {"dat/img/bullet/01.barrier.png", 8 * 28, 30},
+    {"dat/img/bullet/02.sparkSmall.png", 8 * 38, 38},
+    {"dat/img/bullet/03.kome.png", 8 * 18, 31},
+    {"dat/img/bullet/04.umaibo.png", 8 * 64, 64},
+    {"dat/img/bullet/05.sparkBig.png", 8 * 76, 76},
+    {"dat/img/bullet/06.kodama.png", 8 * 32, 32},
+    {"dat/img/bullet/07.yosei.png", 8 * 54, 54},
+    {"dat/img/bullet/08.ring.png", 8 * 36, 36},
+    {"dat/img/bullet/09.ame.png", 8 * 30, 57},
+    {"dat/img/bullet/10.tama.png", 8 * 62, 62},
+    {"dat/img/bullet/11.odama.png", 8 * 108, 108},
+    {"dat/img/bullet/12.laser.png", 8 * 12, 240},
+    {"dat/img/bullet/13.ofuda.png", 4 * 30, 2 * 49},
+    {"dat/img/bullet/14.star.png", 8 * 34, 34},
+    {"dat/img/bullet/15.rain.png", 8 * 20, 34},
+    {"dat/img/bullet/16.rainbow.png", 8 * 20, 20},
+    {"dat/img/bullet/17.bkumaibo.png", 8 * 28, 40},
     {"dat/img/bullet/18.tubu.png", 9 * 12, 18},
-    {"dat/img/bullet/laserBody0.png", 2 * 60, 920},   {"dat/img/bullet/laserBody1.png", 2 * 60, 920},
-    {"dat/img/bullet/laserBody2.png", 8 * 12, 240},   {"dat/img/bullet/laserRoot0.png", 2 * 60, 60},
-    {"dat/img/bullet/laserRoot1.png", 2 * 10, 10},    {"dat/img/bullet/laserRoot2.png", 2 * 60, 60},
+    {"dat/img/bullet/laserBody0.png", 2 * 60, 920},
+    {"dat/img/bullet/laserBody1.png", 2 * 60, 920},
+    {"dat/img/bullet/laserBody2.png", 8 * 12, 240},
+    {"dat/img/bullet/laserRoot0.png", 2 * 60, 60},
+    {"dat/img/bullet/laserRoot1.png", 2 * 10, 10},
+    {"dat/img/bullet/laserRoot2.png", 2 * 60, 60},
     // The season pictures are both the still shown at the field's centre (left edge at -14)
     // and the strip tiles placed at -14 and 686: 700 wide, so the two line up exactly.
-    {"dat/img/back/normal/spring.png", 700, 720},     {"dat/img/back/normal/summer.png", 700, 720},
-    {"dat/img/back/normal/autumn.png", 700, 720},     {"dat/img/back/normal/winter.png", 700, 720},
-    {"dat/img/back/normal/katakana.png", 672, 720},   {"dat/img/back/normal/shiki.png", 672, 720},
-    {"dat/img/back/01spell/00.png", 672, 879},        {"dat/img/back/01spell/01.png", 672, 879},
-    {"dat/img/back/menu/katakana.png", 960, 720},     {"dat/img/back/menu/narabi.png", 960, 720},
+    {"dat/img/back/normal/spring.png", 700, 720},
+    {"dat/img/back/normal/summer.png", 700, 720},
+    {"dat/img/back/normal/autumn.png", 700, 720},
+    {"dat/img/back/normal/winter.png", 700, 720},
+    {"dat/img/back/normal/katakana.png", 672, 720},
+    {"dat/img/back/normal/shiki.png", 672, 720},
+    {"dat/img/back/01spell/00.png", 672, 879},
+    {"dat/img/back/01spell/01.png", 672, 879},
+    {"dat/img/back/menu/katakana.png", 960, 720},
+    {"dat/img/back/menu/narabi.png", 960, 720},
     {"dat/img/board/20.png", 288, 720},
-    {"dat/img/back/texture/sakura.png", 500, 500},    {"dat/img/back/texture/taiyo.png", 500, 500},
-    {"dat/img/back/texture/kaede.png", 500, 500},     {"dat/img/back/texture/yuki.png", 500, 500},
-    {"dat/img/back/image0.png", 480, 480},            {"dat/img/back/image1.png", 480, 480},
+    {"dat/img/back/texture/sakura.png", 500, 500},
+    {"dat/img/back/texture/taiyo.png", 500, 500},
+    {"dat/img/back/texture/kaede.png", 500, 500},
+    {"dat/img/back/texture/yuki.png", 500, 500},
+    {"dat/img/back/image0.png", 480, 480},
+    {"dat/img/back/image1.png", 480, 480},
     {"dat/img/back/clear.png", 320, 120},
-    {"dat/img/char/enex.png", 20, 20},                {"dat/img/char/atari.png", 20, 20},
-    {"dat/img/char/shibuki/think.png", 40, 52},       {"dat/img/char/shibuki/big1.png", 672, 720},
-    {"dat/img/char/velquin.png", 18, 18},             {"dat/img/char/bl_00.png", 12, 24},
-    {"dat/img/char/bl_01.png", 12, 24},               {"dat/img/char/bom.png", 256, 512},
-    {"dat/img/char/minmin/shunmin0.png", 80, 96},     {"dat/img/char/minmin/kamin0.png", 80, 96},
-    {"dat/img/char/minmin/akikaze0.png", 80, 96},     {"dat/img/char/minmin/toumin0.png", 80, 96},
-    {"dat/img/char/minmin/tomei.png", 80, 96},        {"dat/img/char/shikigami/sun.png", 56, 56},
-    {"dat/img/char/face/shibuki.png", 440, 520},      {"dat/img/char/face/shunmin.png", 440, 520},
-    {"dat/img/char/face/kamin.png", 440, 520},        {"dat/img/char/face/akikaze.png", 440, 520},
+    {"dat/img/char/enex.png", 20, 20},
+    {"dat/img/char/atari.png", 20, 20},
+    {"dat/img/char/shibuki/think.png", 40, 52},
+    {"dat/img/char/shibuki/big1.png", 672, 720},
+    {"dat/img/char/velquin.png", 18, 18},
+    {"dat/img/char/bl_00.png", 12, 24},
+    {"dat/img/char/bl_01.png", 12, 24},
+    {"dat/img/char/bom.png", 256, 512},
+    {"dat/img/char/minmin/shunmin0.png", 80, 96},
+    {"dat/img/char/minmin/kamin0.png", 80, 96},
+    {"dat/img/char/minmin/akikaze0.png", 80, 96},
+    {"dat/img/char/minmin/toumin0.png", 80, 96},
+    {"dat/img/char/minmin/tomei.png", 80, 96},
+    {"dat/img/char/shikigami/sun.png", 56, 56},
+    {"dat/img/char/face/shibuki.png", 440, 520},
+    {"dat/img/char/face/shunmin.png", 440, 520},
+    {"dat/img/char/face/kamin.png", 440, 520},
+    {"dat/img/char/face/akikaze.png", 440, 520},
     {"dat/img/char/face/toumin.png", 440, 520},
 };
 
@@ -159,7 +188,7 @@ TEST(AssetPictures, BulletSpritesAreCentredAndStayInsideTheirCells) {
 // Every sheet has its colours in the same order, so an attack's colour index means the same
 // colour whatever the bullet kind.
 TEST(AssetPictures, BulletColoursFollowOneOrderOnEverySheet) {
-    const Rgba palette[8] = {{255, 42, 60}, {255, 140, 26}, {255, 217, 26}, {62, 224, 58},
+    const Rgba palette[8] = {{255, 42, 60},  {255, 140, 26}, {255, 217, 26}, {62, 224, 58},
                              {34, 220, 234}, {58, 100, 255}, {164, 72, 255}, {255, 79, 196}};
     for (const Sheet& s : kBulletSheets) {
         Picture p(std::string("dat/img/bullet/") + s.path + ".png");
@@ -177,7 +206,8 @@ TEST(AssetPictures, BulletColoursFollowOneOrderOnEverySheet) {
             int best = -1;
             double bestD = 1e9;
             for (int k = 0; k < 8; ++k) {
-                double d = std::pow(r / n - palette[k].r, 2) + std::pow(g / n - palette[k].g, 2) + std::pow(b / n - palette[k].b, 2);
+                double d = std::pow(r / n - palette[k].r, 2) + std::pow(g / n - palette[k].g, 2) +
+                           std::pow(b / n - palette[k].b, 2);
                 if (d < bestD) bestD = d, best = k;
             }
             EXPECT_EQ(best, cell) << s.path << " cell " << cell;
@@ -268,11 +298,11 @@ TEST(AssetPictures, EveryFieldBackgroundStaysDarkUnderTheBullets) {
     const double rim = DarkestBulletRim();
     ASSERT_GT(rim, 0.1);
     const Field fields[] = {
-        {"normal/spring.png", -14, nullptr},          {"normal/spring.png", -14, "texture/sakura.png"},
-        {"normal/summer.png", -14, nullptr},          {"normal/summer.png", -14, "texture/taiyo.png"},
-        {"normal/autumn.png", -14, nullptr},          {"normal/autumn.png", -14, "texture/kaede.png"},
-        {"normal/winter.png", -14, nullptr},          {"normal/winter.png", -14, "texture/yuki.png"},
-        {"normal/shiki.png", 0, nullptr},             {"normal/katakana.png", 0, nullptr},
+        {"normal/spring.png", -14, nullptr}, {"normal/spring.png", -14, "texture/sakura.png"},
+        {"normal/summer.png", -14, nullptr}, {"normal/summer.png", -14, "texture/taiyo.png"},
+        {"normal/autumn.png", -14, nullptr}, {"normal/autumn.png", -14, "texture/kaede.png"},
+        {"normal/winter.png", -14, nullptr}, {"normal/winter.png", -14, "texture/yuki.png"},
+        {"normal/shiki.png", 0, nullptr},    {"normal/katakana.png", 0, nullptr},
     };
     for (const Field& f : fields) {
         Picture back(std::string("dat/img/back/") + f.picture);
@@ -419,10 +449,10 @@ struct Sound {
 };
 
 const Sound kSounds[] = {
-    {"dat/se/decition.wav", 0.16, 100},   {"dat/se/cancel.wav", 0.16, 100},      {"dat/se/cshot.wav", 0.07, 100},
-    {"dat/se/char_death.wav", 1.1, 200},  {"dat/se/maspa.mp3", 2.6, 200},        {"dat/se/enemy_shot1.wav", 0.12, 100},
-    {"dat/se/enemy_shot2.wav", 0.22, 100}, {"dat/se/hit.wav", 0.045, 50},        {"dat/se/final_hit.wav", 0.05, 100},
-    {"dat/se/endtime.wav", 0.18, 200},    {"dat/se/lazer.wav", 0.8, 100},        {"dat/se/boss_death.wav", 2.4, 200},
+    {"dat/se/decition.wav", 0.16, 100},    {"dat/se/cancel.wav", 0.16, 100}, {"dat/se/cshot.wav", 0.07, 100},
+    {"dat/se/char_death.wav", 1.1, 200},   {"dat/se/maspa.mp3", 2.6, 200},   {"dat/se/enemy_shot1.wav", 0.12, 100},
+    {"dat/se/enemy_shot2.wav", 0.22, 100}, {"dat/se/hit.wav", 0.045, 50},    {"dat/se/final_hit.wav", 0.05, 100},
+    {"dat/se/endtime.wav", 0.18, 200},     {"dat/se/lazer.wav", 0.8, 100},   {"dat/se/boss_death.wav", 2.4, 200},
 };
 
 // Each sound decodes to its length, and at the volume the game gives it lands in one band of
@@ -472,8 +502,8 @@ TEST_F(AssetAudio, TheLoudestSoundOverTheLoudestMusicStaysBelowFullScale) {
     }
     ASSERT_FALSE(sound.path.empty());
     ASSERT_FALSE(music.path.empty());
-    EXPECT_LT(sound.peak + music.peak, 1.0) << sound.path << " peaks at " << sound.peak << " over " << music.path
-                                             << " at " << music.peak;
+    EXPECT_LT(sound.peak + music.peak, 1.0)
+        << sound.path << " peaks at " << sound.peak << " over " << music.path << " at " << music.peak;
 }
 
 // The tunes loop: whole bars, every sample of them back after decoding (no encoder delay or
@@ -556,7 +586,8 @@ TEST(AssetGenerator, RunningItAgainGivesTheSameBytes) {
     const fs::path fresh = fs::temp_directory_path() / ("assetgen-test-" + std::to_string(::getpid()));
     fs::remove_all(fresh);
     const std::string command = std::string("\"") + ASSETGEN_PATH + "\" \"" + (fresh / "dat").string() + "\" \"" +
-                                (fresh / "sheet.png").string() + "\" \"" + (fresh / "icon.cpp").string() + "\" 2>/dev/null";
+                                (fresh / "sheet.png").string() + "\" \"" + (fresh / "icon.cpp").string() +
+                                "\" 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path built = fs::path(ASSET_BUILD_DIR);
     int files = 0;

@@ -16,8 +16,12 @@ namespace {
 std::string MakeStereoWav(const std::string& name, int frames, const std::function<int16_t(int)>& left,
                           const std::function<int16_t(int)>& right) {
     std::vector<unsigned char> wav;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back((v >> (8 * i)) & 255); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255);
+    };
+    auto put16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; ++i) wav.push_back((v >> (8 * i)) & 255);
+    };
     auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
     tag("RIFF"), put32(36 + frames * 4), tag("WAVE");
     tag("fmt "), put32(16), put16(1), put16(2), put32(44100), put32(44100 * 4), put16(4), put16(16);
@@ -31,7 +35,8 @@ std::string MakeStereoWav(const std::string& name, int frames, const std::functi
 }
 
 std::string Constant(const std::string& name, int frames, int16_t value) {
-    return MakeStereoWav(name, frames, [=](int) { return value; }, [=](int) { return value; });
+    return MakeStereoWav(
+        name, frames, [=](int) { return value; }, [=](int) { return value; });
 }
 
 class Captured : public ::testing::Test {
@@ -99,7 +104,7 @@ TEST_F(Captured, VolumesScaleAndEveryAdditionSaturatesAsTheDeviceMixDoes) {
     ASSERT_GE(down, 0);
     PlaySoundHandle(down, kPlayOnce, 1);
     EXPECT_EQ(RunsOf(Next(10)), (Runs{{-23438, 10}}));  // -30001 * 100 / 128 = -23438.3
-    SetSoundVolume(255, down);                         // a new volume applies to what plays
+    SetSoundVolume(255, down);                          // a new volume applies to what plays
     EXPECT_EQ(RunsOf(Next(10)), (Runs{{-30001, 10}}));
     PlaySoundHandle(up, kPlayOnce, 1);
     PlaySoundHandle(up, kPlayOnce, 1);
@@ -110,7 +115,8 @@ TEST_F(Captured, VolumesScaleAndEveryAdditionSaturatesAsTheDeviceMixDoes) {
 // A looped sound runs on without a gap, left and right in their places, until it is stopped;
 // played again it starts from its first frame.
 TEST_F(Captured, LoopsRunOnUntilStoppedAndPlaysStartFromTheBeginning) {
-    int32_t ramp = Load(MakeStereoWav("ramp", 100, [](int i) { return int16_t(i); }, [](int i) { return int16_t(-i); }),
+    int32_t ramp = Load(MakeStereoWav(
+                            "ramp", 100, [](int i) { return int16_t(i); }, [](int i) { return int16_t(-i); }),
                         255);
     ASSERT_GE(ramp, 0);
     PlaySoundHandle(ramp, kPlayLoop, 1);

@@ -12,7 +12,7 @@
 namespace {
 
 // Face names as the game passes them, in Shift-JIS.
-constexpr char kMeiryo[] = "\x83\x81\x83\x43\x83\x8a\x83\x49";            // メイリオ
+constexpr char kMeiryo[] = "\x83\x81\x83\x43\x83\x8a\x83\x49";                        // メイリオ
 constexpr char kMsGothic[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 
 bool FileHasGlyphs(const std::string& file, std::initializer_list<FcChar32> codePoints) {
@@ -85,7 +85,7 @@ TEST_F(TextDrawing, EdgedFontDrawsTheOutlineUnderTheText) {
     auto red = [](uint32_t p) { return p == 0xFF0000; };
     EXPECT_GT(Count(100, 100, 40, 40, white), 20);
     EXPECT_GT(Count(100, 100, 40, 40, red), 20);
-    EXPECT_EQ(Count(0, 0, 960, 100, [](uint32_t p) { return p != 0; }), 0);  // nothing above y 100
+    EXPECT_EQ(Count(0, 0, 960, 100, [](uint32_t p) { return p != 0; }), 0);   // nothing above y 100
     EXPECT_EQ(Count(0, 100, 100, 40, [](uint32_t p) { return p != 0; }), 0);  // nothing left of x 100
 }
 

@@ -166,8 +166,8 @@ TEST(PictureHeader, PassesPngsUpTo4096PerSideAndNothingElse) {
     int width = 0, height = 0;
     std::string why;
     std::string header = PngHeader(960, 720);
-    ASSERT_TRUE(PictureHeader::Check(reinterpret_cast<const unsigned char*>(header.data()), header.size(), width,
-                                     height, why));
+    ASSERT_TRUE(
+        PictureHeader::Check(reinterpret_cast<const unsigned char*>(header.data()), header.size(), width, height, why));
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 720);
 }

@@ -21,8 +21,12 @@ namespace {
 std::string MakeWav(const std::string& name) {
     const int samples = 4410;
     std::vector<unsigned char> wav;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back((v >> (8 * i)) & 255); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255);
+    };
+    auto put16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; ++i) wav.push_back((v >> (8 * i)) & 255);
+    };
     auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
     tag("RIFF"), put32(36 + samples * 2), tag("WAVE");
     tag("fmt "), put32(16), put16(1), put16(1), put32(44100), put32(88200), put16(2), put16(16);
@@ -67,7 +71,10 @@ TEST_F(Headless, ASeedReplaysTheSameNumbersAndTheObserverSeesEach) {
         std::vector<std::pair<int, int>> draws;
     } seen;
     platform_hooks::SetRandomObserver(
-        [](int max, int value, void* context) { static_cast<Seen*>(context)->draws.push_back({max, value}); }, &seen);
+        [](int max, int value, void* context) {
+            static_cast<Seen*>(context)->draws.push_back({max, value});
+        },
+        &seen);
     platform_hooks::SetRandomSeed(1234);
     uint64_t reference = platform_detail::SeedState(1234);
     for (int max : {5, 100, 0, 359}) {
@@ -119,12 +126,13 @@ TEST_F(Headless, InjectedInputReplacesKeyboardAndPad) {
 
 TEST(KeyTable, EveryKeyTheGameReadsHasItsDirectInputCode) {
     const std::pair<SDL_Scancode, int> keys[] = {
-        {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_LSHIFT, 42},
-        {SDL_SCANCODE_Z, 44},     {SDL_SCANCODE_X, 45},      {SDL_SCANCODE_UP, 200},   {SDL_SCANCODE_LEFT, 203},
-        {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_A, 30},     {SDL_SCANCODE_1, 2},
-        {SDL_SCANCODE_0, 11},     {SDL_SCANCODE_F1, 59},     {SDL_SCANCODE_F12, 88},   {SDL_SCANCODE_SPACE, 57},
+        {SDL_SCANCODE_ESCAPE, 1},  {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_LSHIFT, 42},
+        {SDL_SCANCODE_Z, 44},      {SDL_SCANCODE_X, 45},      {SDL_SCANCODE_UP, 200},   {SDL_SCANCODE_LEFT, 203},
+        {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_DOWN, 208},  {SDL_SCANCODE_A, 30},     {SDL_SCANCODE_1, 2},
+        {SDL_SCANCODE_0, 11},      {SDL_SCANCODE_F1, 59},     {SDL_SCANCODE_F12, 88},   {SDL_SCANCODE_SPACE, 57},
     };
-    for (auto [scancode, code] : keys) EXPECT_EQ(InputReader::KeyCodeOf(scancode), code) << SDL_GetScancodeName(scancode);
+    for (auto [scancode, code] : keys)
+        EXPECT_EQ(InputReader::KeyCodeOf(scancode), code) << SDL_GetScancodeName(scancode);
     EXPECT_EQ(InputReader::KeyCodeOf(SDL_SCANCODE_AUDIOPLAY), 0);
 }
 
@@ -235,8 +243,10 @@ TEST_F(Windowed, TunesStreamOneAtATimeBesideTheSounds) {
     if (!Sdl().sounds.Audible()) GTEST_SKIP() << "no audio device, not even the dummy one";
     std::string folder = ::testing::TempDir() + "kiritou_music/";
     std::filesystem::create_directories(folder + "music");
-    std::filesystem::copy_file(MakeWav("menu-tune"), folder + "music/0_0.wav", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(MakeWav("battle-tune"), folder + "music/1_0.wav", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(MakeWav("menu-tune"), folder + "music/0_0.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(MakeWav("battle-tune"), folder + "music/1_0.wav",
+                               std::filesystem::copy_options::overwrite_existing);
     int32_t menu = LoadSoundFile((folder + "music/0_0.wav").c_str(), 3, -1);
     int32_t battle = LoadSoundFile((folder + "music/1_0.wav").c_str(), 3, -1);
     int32_t effect = LoadSoundFile(MakeWav("effect").c_str(), 3, -1);

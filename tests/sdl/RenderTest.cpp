@@ -68,9 +68,9 @@ TEST_F(Render, TurningByAQuarterMovesTheMarkFromRightToBelow) {
         int bilinear;
         double markX, markY;  // where the mark's centre must land, around the centre (200, 200)
     } cases[] = {
-        {0.0, 1.0, 0, 214, 200},        {kPi / 2, 1.0, 0, 200, 214},  {kPi / 2, 1.0, 1, 200, 214},
-        {-kPi / 2, 1.0, 0, 200, 186},   {kPi, 1.0, 1, 186, 200},      {kPi / 2 + 2 * kPi, 1.0, 0, 200, 214},
-        {kPi / 2, 2.0, 0, 200, 228},    // a cached scale
+        {0.0, 1.0, 0, 214, 200},        {kPi / 2, 1.0, 0, 200, 214}, {kPi / 2, 1.0, 1, 200, 214},
+        {-kPi / 2, 1.0, 0, 200, 186},   {kPi, 1.0, 1, 186, 200},     {kPi / 2 + 2 * kPi, 1.0, 0, 200, 214},
+        {kPi / 2, 2.0, 0, 200, 228},     // a cached scale
         {kPi / 2, 1.25, 1, 200, 217.5},  // drawn directly
     };
     for (const Case& c : cases) {
@@ -108,29 +108,36 @@ TEST_F(Render, BigPicturesTurnToo) {
     int32_t bar = LoadImageFile(
         MakePng("bar", 200, 20, [](int x, int) { return x >= 190 ? 0xFFFF0000u : 0xFF00FF00u; }).c_str(), 0);
     DrawImageRotatedF(480, 360, 1.0, kPi / 2, bar, 1, 0, 0);
-    EXPECT_EQ(At(480, 360 + 95), kRed);    // the right end now points down
+    EXPECT_EQ(At(480, 360 + 95), kRed);  // the right end now points down
     EXPECT_EQ(At(480, 360 - 95), kGreen);
-    EXPECT_EQ(At(480 + 15, 360), 0u);      // 20 wide once turned
+    EXPECT_EQ(At(480 + 15, 360), 0u);  // 20 wide once turned
     EXPECT_EQ(Lit(0, 0, 960, 720), 200 * 20);
 }
 
 TEST_F(Render, BeamsTurnedAheadMatchTheBeamDrawnOntoItsCorners) {
     // 12 x 240 like the beam bullets: soft sides, a colour that changes along the length, so a
     // lost row, a wrong end or a wrong angle shows.
-    int32_t beam = LoadImageFile(MakePng("beam240", 12, 240, [](int x, int y) {
-                                     const uint32_t alpha[6] = {3, 50, 147, 247, 255, 255};
-                                     uint32_t a = alpha[std::min(x, 11 - x)];
-                                     return (a << 24) | (uint32_t(y) << 16) | (uint32_t(239 - y) << 8) | 0x40u;
-                                 }).c_str(), 0);
+    int32_t beam = LoadImageFile(MakePng("beam240", 12, 240,
+                                         [](int x, int y) {
+                                             const uint32_t alpha[6] = {3, 50, 147, 247, 255, 255};
+                                             uint32_t a = alpha[std::min(x, 11 - x)];
+                                             return (a << 24) | (uint32_t(y) << 16) | (uint32_t(239 - y) << 8) | 0x40u;
+                                         })
+                                     .c_str(),
+                                 0);
     const double step = 2 * kPi / 512;  // the cache's angle step for pictures this long
     struct Case {
         double angle;
         int worst;  // the largest difference of a colour channel allowed
         int stark;  // how many pixels may differ by more than 64
     } cases[] = {
-        {1 * step, 2, 0}, {37 * step, 2, 0}, {-100 * step, 2, 0}, {101 * step, 2, 0},
+        {1 * step, 2, 0},
+        {37 * step, 2, 0},
+        {-100 * step, 2, 0},
+        {101 * step, 2, 0},
         // Between two steps: the copy is off by half a step, under a pixel at the tips.
-        {0.5 * step, 80, 30}, {100.5 * step, 80, 30},
+        {0.5 * step, 80, 30},
+        {100.5 * step, 80, 30},
     };
     auto screen = [] {
         std::vector<uint32_t> pixels;
@@ -195,9 +202,9 @@ TEST_F(Render, BlendModesMixAsTheGameExpects) {
         int mode, parameter;
         uint32_t background, want;
     } cases[] = {
-        {kBlendAdd, 255, 0x646464, 0x96C8AA},  // (100,100,100) + (50,100,70)
-        {kBlendAdd, 128, 0x646464, 0x7D9687},  // half the picture added
-        {kBlendAdd, 255, 0xF0F0F0, 0xFFFFFF},  // saturates
+        {kBlendAdd, 255, 0x646464, 0x96C8AA},   // (100,100,100) + (50,100,70)
+        {kBlendAdd, 128, 0x646464, 0x7D9687},   // half the picture added
+        {kBlendAdd, 255, 0xF0F0F0, 0xFFFFFF},   // saturates
         {kBlendAlpha, 64, 0x000000, 0x0C1911},  // a quarter of the picture
         {kBlendNone, 0, 0x646464, 0x326446},
     };
@@ -319,7 +326,9 @@ TEST_F(Render, ScreenshotsHoldTheBackBuffer) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     EXPECT_EQ(argb->w, 960);
     EXPECT_EQ(argb->h, 720);
-    auto pixel = [&](int x, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch)[x]; };
+    auto pixel = [&](int x, int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch)[x];
+    };
     EXPECT_EQ(pixel(6, 7), 0xFF123456u);  // opaque, as the player sees it
     EXPECT_EQ(pixel(7, 7), 0xFF000000u);
     SDL_FreeSurface(argb);

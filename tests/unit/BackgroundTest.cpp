@@ -50,12 +50,18 @@ protected:
     // katakana, shiki, spring, summer, autumn, winter
     int32_t StillOf(int32_t season) const {
         switch (season) {
-            case kNeutral: return back.stillImages[0];
-            case kFourSeasons: return back.stillImages[1];
-            case 0: return back.stillImages[2];
-            case 1: return back.stillImages[3];
-            case 2: return back.stillImages[4];
-            default: return back.stillImages[5];
+            case kNeutral:
+                return back.stillImages[0];
+            case kFourSeasons:
+                return back.stillImages[1];
+            case 0:
+                return back.stillImages[2];
+            case 1:
+                return back.stillImages[3];
+            case 2:
+                return back.stillImages[4];
+            default:
+                return back.stillImages[5];
         }
     }
 
@@ -110,8 +116,8 @@ TEST_F(BackgroundTest, AChangeGrowsTheNextPictureInThenScrolls) {
         int32_t transition;
         double zoom;
     };
-    const Expect expected[] = {{1, 1, 0.0},         {150, 150, 0.0}, {151, 151, 1.0 / 60.0}, {180, 180, 0.5},
-                               {210, 210, 1.0},     {239, 239, 1.0}, {240, -1, 0.0}};
+    const Expect expected[] = {{1, 1, 0.0},     {150, 150, 0.0}, {151, 151, 1.0 / 60.0}, {180, 180, 0.5},
+                               {210, 210, 1.0}, {239, 239, 1.0}, {240, -1, 0.0}};
     size_t next = 0;
     for (int f = 1; f <= 240; ++f) {
         std::vector<std::string> calls = Frame(f == 1 ? 1 : 0);
@@ -191,8 +197,7 @@ TEST_F(BackgroundTest, TheEmblemTurnsItsWayAndStartsUprightEachCard) {
         rec::ClearCalls();
         emblem.Draw();
         EXPECT_EQ(testutil::Describe(rec::Calls().at(0)),
-                  Call("DrawImageRotatedF",
-                       {336, 360, 1, double(emblem.angle), double(emblem.images[index]), 1, 0, 0}))
+                  Call("DrawImageRotatedF", {336, 360, 1, double(emblem.angle), double(emblem.images[index]), 1, 0, 0}))
             << index;
     }
     emblem.index = -1;
@@ -241,7 +246,9 @@ protected:
         for (const auto& tiles : back.quads) mine.insert(mine.end(), {tiles[0].image, tiles[1].image});
         std::vector<std::string> out;
         for (const rec::Call& c : frameCalls) {
-            int at = c.op == "DrawImageRotatedF" ? 4 : (c.op == "DrawImageAtF" || c.op == "DrawImageMirroredF") ? 2 : -1;
+            int at = c.op == "DrawImageRotatedF"                                ? 4
+                     : (c.op == "DrawImageAtF" || c.op == "DrawImageMirroredF") ? 2
+                                                                                : -1;
             if (at >= 0 && std::count(mine.begin(), mine.end(), static_cast<int32_t>(c.num[at])) > 0)
                 out.push_back(testutil::Describe(c));
         }
@@ -257,25 +264,26 @@ TEST_F(BattleBackgroundTest, ThePlayScreenFollowsTheBossSignals) {
     game->normalBack.season = 1;  // a battle that ended in summer
     Frame();
     EXPECT_EQ(back.season, kNeutral);  // the battle start's reset
-    EXPECT_EQ(Backgrounds(), (std::vector<std::string>{Call("DrawImageRotatedF",
-                                                            {336, 360, 1, 0, double(back.stillImages[0]), 0, 0, 0})}));
+    EXPECT_EQ(
+        Backgrounds(),
+        (std::vector<std::string>{Call("DrawImageRotatedF", {336, 360, 1, 0, double(back.stillImages[0]), 0, 0, 0})}));
     game->boss.exitSignal = 1;
     Frame();
     EXPECT_EQ(back.season, 0);
     for (int f = 2; f < 240; ++f) Frame();
     EXPECT_EQ(back.transition, 239);
     Frame();
-    EXPECT_EQ(Backgrounds(), (std::vector<std::string>{
-                                 Call("DrawImageAtF", {-16, 0, double(back.quads[0][0].image), 0}),
-                                 Call("DrawImageMirroredF", {684, 0, double(back.quads[0][1].image), 0})}));
+    EXPECT_EQ(Backgrounds(),
+              (std::vector<std::string>{Call("DrawImageAtF", {-16, 0, double(back.quads[0][0].image), 0}),
+                                        Call("DrawImageMirroredF", {684, 0, double(back.quads[0][1].image), 0})}));
 
     const Texture& emblem = game->texture;
     for (int f = 1; f <= 3; ++f) {
         game->boss.spellTexture = 1;
         Frame();
     }
-    EXPECT_EQ(Backgrounds().back(), Call("DrawImageRotatedF", {336, 360, 1, double(emblem.angle),
-                                                              double(emblem.images[1]), 1, 0, 0}));
+    EXPECT_EQ(Backgrounds().back(),
+              Call("DrawImageRotatedF", {336, 360, 1, double(emblem.angle), double(emblem.images[1]), 1, 0, 0}));
     EXPECT_EQ(emblem.count, 3);
     Frame();  // the boss wrote no emblem this time
     EXPECT_EQ(Backgrounds().size(), 2u);

@@ -122,19 +122,16 @@ TEST(BarrierTossAttack, ScriptFallsThenCurvesThenFliesStraight) {
         float wantVx, wantVy;
     };
     const Case cases[] = {
-        {0, 1.0f, -5.0f, 600, 1.0f, -5.0f + 0.04f},
-        {240, -1.5f, 3.0f, 600, -1.5f, 3.0f + 0.04f},
-        {241, 0.5f, 3.6f, -600, 0.5f + -0.02f, 3.6f},
-        {359, 0.5f, 3.6f, 900, 0.5f + 0.03f, 3.6f},
-        {360, 0.5f, 3.6f, 900, 0.5f, 3.6f},
-        {1000, -0.25f, 2.0f, -1000, -0.25f, 2.0f},
+        {0, 1.0f, -5.0f, 600, 1.0f, -5.0f + 0.04f},   {240, -1.5f, 3.0f, 600, -1.5f, 3.0f + 0.04f},
+        {241, 0.5f, 3.6f, -600, 0.5f + -0.02f, 3.6f}, {359, 0.5f, 3.6f, 900, 0.5f + 0.03f, 3.6f},
+        {360, 0.5f, 3.6f, 900, 0.5f, 3.6f},           {1000, -0.25f, 2.0f, -1000, -0.25f, 2.0f},
     };
     auto boss = NewBoss();
     StartAt(*boss, kSlot, 0);
     boss->timer = 1;  // not a volley frame on Easy
     for (const Case& c : cases) {
-        int i = boss->SpawnBullet({.x = 336.0f, .y = 360.0f, .vx = c.vx, .vy = c.vy, .kind = 1,
-                                   .graceFrames = 300, .tag = c.tag});
+        int i = boss->SpawnBullet(
+            {.x = 336.0f, .y = 360.0f, .vx = c.vx, .vy = c.vy, .kind = 1, .graceFrames = 300, .tag = c.tag});
         boss->bullets[i].age = c.age;
     }
     (*boss->attackTable)[kSlot].Run(*boss, 0.0f, 0.0f);

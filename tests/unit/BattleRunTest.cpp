@@ -45,8 +45,8 @@ BattleLog RunBattle(Boss& boss, int difficulty) {
         const float x = boss.x, y = boss.y;  // where the boss stands as the frame begins
         int result = boss.Drive(336.0f, 540.0f, shots, 0, 0, 0);
         if (firstFrame)
-            log.slots.push_back({frame, boss.timeLeft, boss.maxHp, boss.phase, boss.exitMode,
-                                 boss.moveMode, boss.costume, x, y});
+            log.slots.push_back(
+                {frame, boss.timeLeft, boss.maxHp, boss.phase, boss.exitMode, boss.moveMode, boss.costume, x, y});
         if (attackRuns) {
             auto& seen = log.spellTextures[slot];
             if (seen.empty() || seen.back() != boss.spellTexture) seen.push_back(boss.spellTexture);
@@ -156,16 +156,16 @@ TEST(BattleRun, ExitsAndReturnsFollowTheExitAndMoveModes) {
     constexpr float kSide = 0.0f;
     const Where path[] = {
         {1, -180, kSide, -200, 0, true},  // after slot 0: gone in 60 frames
-        {1, -90, kSide, -200, 0},   // move mode 2: flies home from -90 ...
-        {1, -30, 336, 150, 0},      // ... and is back at -30
-        {2, -60, 329.7177f, 150, 0},  // after slot 1 (exit 0, move 1): stays where it swayed
+        {1, -90, kSide, -200, 0},         // move mode 2: flies home from -90 ...
+        {1, -30, 336, 150, 0},            // ... and is back at -30
+        {2, -60, 329.7177f, 150, 0},      // after slot 1 (exit 0, move 1): stays where it swayed
         {3, -180, kSide, -200, 0, true},  // after slot 2: gone by the side its hops ended on
-        {3, -120, kSide, -200, 1},  // exit mode 1: next costume at -120 ...
-        {3, -60, 336, 150, 1},      // ... home at -60
+        {3, -120, kSide, -200, 1},        // exit mode 1: next costume at -120 ...
+        {3, -60, 336, 150, 1},            // ... home at -60
         {5, -180, kSide, -200, 1, true},
         {5, -120, kSide, -200, 2},
         {5, -60, 336, 150, 2},
-        {9, -1, kSide, -200, 3, true},    // after slot 8 (exit 3): stays away into slot 9
+        {9, -1, kSide, -200, 3, true},     // after slot 8 (exit 3): stays away into slot 9
         {10, -120, kSide, -200, 4, true},  // after slot 9: from where it waited, last picture, flies home
         {10, -60, 336, 150, 4},
     };

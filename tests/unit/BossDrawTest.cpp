@@ -35,16 +35,22 @@ std::unique_ptr<Boss> SpringCardBoss(BossPhase phase) {
 TEST(BossDraw, FightFrameDrawsEveryItemInOrder) {
     auto boss = SpringCardBoss(BossPhase::Fight);
     boss->DrawBattle();
-    const std::vector<std::string> expected = {
-        "SetBilinear",       "DrawImageRotatedF", "DrawImageRotatedF", "DrawImageRotatedF",
-        "DrawImageRotatedF", "DrawRectangle",     "DrawTextFormattedDefaultFont",
-        "DrawTextDefaultFont", "DrawImageAt",     "SetBilinear"};
+    const std::vector<std::string> expected = {"SetBilinear",
+                                               "DrawImageRotatedF",
+                                               "DrawImageRotatedF",
+                                               "DrawImageRotatedF",
+                                               "DrawImageRotatedF",
+                                               "DrawRectangle",
+                                               "DrawTextFormattedDefaultFont",
+                                               "DrawTextDefaultFont",
+                                               "DrawImageAt",
+                                               "SetBilinear"};
     ASSERT_EQ(Ops(), expected);
     const auto& c = rec::Calls();
     EXPECT_EQ(c[0].num, (std::vector<double>{1}));
     // The circle: picture exitMode % 2, 0.3 + 0.1 sin(100/100) and 100/90 in float.
-    EXPECT_EQ(c[1].num, (std::vector<double>{123.9f, 150, 0x1.895ddcp-2, 0x1.1c71c8p+0,
-                                             double(boss->circleImages[1]), 1, 0, 0}));
+    EXPECT_EQ(c[1].num,
+              (std::vector<double>{123.9f, 150, 0x1.895ddcp-2, 0x1.1c71c8p+0, double(boss->circleImages[1]), 1, 0, 0}));
     EXPECT_EQ(c[2].num, (std::vector<double>{123.9f, 150, 1, 0, double(boss->bossImages[1]), 1, 0, 0}));
     EXPECT_EQ(c[3].num, (std::vector<double>{10, 20, 1, kHalfPi, double(boss->familiarImages[3]), 1, 0, 0}));
     EXPECT_EQ(c[4].num, (std::vector<double>{50, 60, 1, kHalfPi, double(boss->kindImages[3][2]), 1, 0, 0}));
@@ -66,9 +72,8 @@ TEST(BossDraw, CircleOnlyInFightAndSpriteOnlyInIntervalAndFight) {
         bool sprite;
     };
     const Case cases[] = {
-        {BossPhase::Fight, 0, 0, true},      {BossPhase::Fight, 3, 1, true},
-        {BossPhase::Fight, 2, 0, true},      {BossPhase::Interval, 1, -1, true},
-        {BossPhase::Bodiless, 1, -1, false}, {BossPhase::Defeated, 0, -1, false},
+        {BossPhase::Fight, 0, 0, true},      {BossPhase::Fight, 3, 1, true},      {BossPhase::Fight, 2, 0, true},
+        {BossPhase::Interval, 1, -1, true},  {BossPhase::Bodiless, 1, -1, false}, {BossPhase::Defeated, 0, -1, false},
         {BossPhase::Clearing, 0, -1, false},
     };
     for (const Case& k : cases) {
@@ -95,12 +100,12 @@ TEST(BossDraw, FamiliarsByStateModuloTen) {
     boss->DrawBattle();
     std::vector<std::string> got;
     for (const rec::Call& c : rec::Calls()) {
-        if (c.op == "SetBlendMode") got.push_back("blend " + std::to_string(int(c.num[0])) + " " + std::to_string(int(c.num[1])));
+        if (c.op == "SetBlendMode")
+            got.push_back("blend " + std::to_string(int(c.num[0])) + " " + std::to_string(int(c.num[1])));
         if (c.op == "DrawImageRotatedF") got.push_back("familiar " + std::to_string(int(c.num[0])));
     }
-    const std::vector<std::string> expected = {
-        "familiar 0", "familiar 1", "blend 2 100", "familiar 2", "blend 0 0",
-        "blend 2 100", "familiar 3", "blend 0 0", "familiar 7"};
+    const std::vector<std::string> expected = {"familiar 0",  "familiar 1", "blend 2 100", "familiar 2", "blend 0 0",
+                                               "blend 2 100", "familiar 3", "blend 0 0",   "familiar 7"};
     EXPECT_EQ(got, expected);
     auto draws = rec::CallsNamed("DrawImageRotatedF");
     EXPECT_EQ(draws[0].num[3], double(1.0f + fm::kHalfPi));
@@ -118,7 +123,8 @@ TEST(BossDraw, FadedBulletsAtAlpha64InIndexOrder) {
     boss->DrawBattle();
     std::vector<std::string> got;
     for (const rec::Call& c : rec::Calls()) {
-        if (c.op == "SetBlendMode") got.push_back("blend " + std::to_string(int(c.num[0])) + " " + std::to_string(int(c.num[1])));
+        if (c.op == "SetBlendMode")
+            got.push_back("blend " + std::to_string(int(c.num[0])) + " " + std::to_string(int(c.num[1])));
         if (c.op == "DrawImageRotatedF") got.push_back("bullet " + std::to_string(int(c.num[0])));
     }
     const std::vector<std::string> expected = {"bullet 0", "blend 1 64", "bullet 1", "blend 0 0",
@@ -132,8 +138,8 @@ TEST(BossDraw, BarWidthTruncatesAndNoBarBeforeTheFirstAttack) {
         int hp, maxHp;
         int right;  // -1: no bar
     };
-    for (Case k : {Case{27500, 27500, 626}, Case{100, 27500, 48}, Case{1, 27500, 46},
-                   Case{0, 20000, 46}, Case{99999, 100000, 625}, Case{0, 0, -1}}) {
+    for (Case k : {Case{27500, 27500, 626}, Case{100, 27500, 48}, Case{1, 27500, 46}, Case{0, 20000, 46},
+                   Case{99999, 100000, 625}, Case{0, 0, -1}}) {
         auto boss = NewBoss();
         boss->hp = k.hp;
         boss->maxHp = k.maxHp;

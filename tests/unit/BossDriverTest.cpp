@@ -27,9 +27,9 @@ TEST(BossDriver, StartBattleClearsTheLastBattle) {
     EXPECT_EQ(boss->x, 336.0f);
     EXPECT_EQ(boss->y, -300.0f);
     EXPECT_EQ(boss->moveSpeed, 0.0f);
-    EXPECT_EQ((std::vector<int>{boss->moveFrames, boss->timer, boss->timeLeft, boss->hp, boss->maxHp,
-                                boss->costume, boss->attackIndex, boss->moveMode, boss->grazeCount,
-                                boss->exitMode, boss->difficulty, boss->exitSignal, boss->spellTexture}),
+    EXPECT_EQ((std::vector<int>{boss->moveFrames, boss->timer, boss->timeLeft, boss->hp, boss->maxHp, boss->costume,
+                                boss->attackIndex, boss->moveMode, boss->grazeCount, boss->exitMode, boss->difficulty,
+                                boss->exitSignal, boss->spellTexture}),
               (std::vector<int>{0, -180, -99, 0, 0, 0, 0, 1, 0, 100, 2, -1, -1}));
     EXPECT_EQ(boss->phase, BossPhase::Interval);
     EXPECT_EQ(boss->FindFreeBullet(), 0);
@@ -214,13 +214,13 @@ struct WanderCase {
 
 TEST(BossWander, DrawsXThenYThenMirrorAndClampsTheTarget) {
     const WanderCase cases[] = {
-        {336, 150, {2000, 1000}, {2000, 1000}, 436, 190},      // middle: no mirror draw
-        {100, 150, {0, 500, 1}, {2000, 1000, 2}, 200, 140},    // outward on the left: mirrored
-        {100, 150, {0, 500, 0}, {2000, 1000, 2}, 46, 140},     // not mirrored: clamped to 46
-        {100, 150, {2000, 0, 2}, {2000, 1000}, 200, 90},        // inward: no mirror draw
-        {600, 220, {2000, 1000, 0}, {2000, 1000, 2}, 626, 230}, // outward on the right, clamped
-        {600, 220, {2000, 1000, 2}, {2000, 1000, 2}, 500, 230}, // mirrored
-        {300, 40, {1000, 0}, {2000, 1000}, 300, 30},            // ty clamped to 30
+        {336, 150, {2000, 1000}, {2000, 1000}, 436, 190},        // middle: no mirror draw
+        {100, 150, {0, 500, 1}, {2000, 1000, 2}, 200, 140},      // outward on the left: mirrored
+        {100, 150, {0, 500, 0}, {2000, 1000, 2}, 46, 140},       // not mirrored: clamped to 46
+        {100, 150, {2000, 0, 2}, {2000, 1000}, 200, 90},         // inward: no mirror draw
+        {600, 220, {2000, 1000, 0}, {2000, 1000, 2}, 626, 230},  // outward on the right, clamped
+        {600, 220, {2000, 1000, 2}, {2000, 1000, 2}, 500, 230},  // mirrored
+        {300, 40, {1000, 0}, {2000, 1000}, 300, 30},             // ty clamped to 30
     };
     for (const WanderCase& c : cases) {
         auto boss = NewBoss();
@@ -288,8 +288,8 @@ TEST(BossDriver, ClearAnimationAfterTheLastAttack) {
             continue;
         }
         ASSERT_EQ(calls.front().op, "DrawImageRotatedF") << s.timer;  // under everything else
-        EXPECT_EQ(calls.front().num, (std::vector<double>{336, 360, s.scale, s.angle,
-                                                          double(boss->clearImage), 1, 0, 0}))
+        EXPECT_EQ(calls.front().num,
+                  (std::vector<double>{336, 360, s.scale, s.angle, double(boss->clearImage), 1, 0, 0}))
             << s.timer;
     }
     EXPECT_EQ(results, 0);

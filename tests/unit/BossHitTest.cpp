@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BulletProbe{"exactly on the circle", {.x = 0, .y = 100, .kind = 0}, 5.445f, 100, 0},
         BulletProbe{"just inside the circle", {.x = 0, .y = 100, .kind = 0}, 5.44f, 100, 1},
         BulletProbe{"faded bullets never touch", {.state = BulletState::Faded, .x = 50, .y = 50}, 50, 50, 0},
-        BulletProbe{"nor sturdy faded ones",
-                    {.state = BulletState::SturdyFaded, .x = 50, .y = 50}, 50, 50, 0}));
+        BulletProbe{"nor sturdy faded ones", {.state = BulletState::SturdyFaded, .x = 50, .y = 50}, 50, 50, 0}));
 
 TEST(BossHit, SturdyHitsEveryFrameActiveOnceAndGone) {
     auto boss = NewBoss();
@@ -105,9 +104,8 @@ TEST(BossHit, TheBodyHurtsOnlyInFightAndEndsTheTestAtOnce) {
         bool bulletLeft;  // the Active bullet under the player survives
     };
     const Case cases[] = {
-        {BossPhase::Fight, 336, 1, true},          {BossPhase::Fight, 365.99f, 1, true},
-        {BossPhase::Fight, 366, 0, true},          {BossPhase::Interval, 336, 1, false},
-        {BossPhase::Bodiless, 336, 1, false},      {BossPhase::Interval, 350, 0, true},
+        {BossPhase::Fight, 336, 1, true},     {BossPhase::Fight, 365.99f, 1, true}, {BossPhase::Fight, 366, 0, true},
+        {BossPhase::Interval, 336, 1, false}, {BossPhase::Bodiless, 336, 1, false}, {BossPhase::Interval, 350, 0, true},
     };
     for (const Case& c : cases) {
         auto boss = NewBoss();
@@ -126,8 +124,8 @@ TEST(BossHit, OnlyLivingFamiliarsHurt) {
         float px;
         int hit;
     };
-    for (Case c : {Case{10, 100, 1}, Case{11, 100, 1}, Case{12, 109.99f, 1}, Case{12, 110, 0},
-                   Case{1, 100, 0}, Case{2, 100, 0}, Case{0, 100, 0}}) {
+    for (Case c : {Case{10, 100, 1}, Case{11, 100, 1}, Case{12, 109.99f, 1}, Case{12, 110, 0}, Case{1, 100, 0},
+                   Case{2, 100, 0}, Case{0, 100, 0}}) {
         auto boss = NewBoss();
         boss->familiars[4] = Familiar{.x = 100, .y = 100, .radius = 10, .state = c.state, .hp = 50};
         EXPECT_EQ(boss->TestPlayerHit(c.px, 100), c.hit) << c.state << " at " << c.px;
@@ -146,15 +144,15 @@ TEST(BossHit, ShotsHitLivingFamiliarsWhichStayHitUntilTheLoopEnds) {
     auto shot = [](float x, float y, int damage, int active = 1) {
         return PlayerShot{.active = active, .damage = damage, .x = x, .y = y};
     };
-    shots[0] = shot(105, 100, 14);      // familiar 0
-    shots[1] = shot(300, 300, 14);      // scenery: passes through
-    shots[2] = shot(100, 121, 14);      // 21 px away
-    shots[3] = shot(100, 100, 14, 0);   // not flying
-    shots[4] = shot(110, 110, 48);      // familiar 0 falls to -12 and is freed
-    shots[5] = shot(100, 100, 24);      // still hits it in the same loop
-    shots[6] = shot(500, 100, 16);      // familiar 2
-    shots[7] = shot(120, 100, 14);      // exactly on familiar 0's circle
-    shots[499] = shot(500, 110, 16);    // the last record counts too
+    shots[0] = shot(105, 100, 14);     // familiar 0
+    shots[1] = shot(300, 300, 14);     // scenery: passes through
+    shots[2] = shot(100, 121, 14);     // 21 px away
+    shots[3] = shot(100, 100, 14, 0);  // not flying
+    shots[4] = shot(110, 110, 48);     // familiar 0 falls to -12 and is freed
+    shots[5] = shot(100, 100, 24);     // still hits it in the same loop
+    shots[6] = shot(500, 100, 16);     // familiar 2
+    shots[7] = shot(120, 100, 14);     // exactly on familiar 0's circle
+    shots[499] = shot(500, 110, 16);   // the last record counts too
 
     EXPECT_EQ(Frame(*boss, 600, 600, shots), 0);
     std::vector<int> active;
@@ -176,10 +174,10 @@ TEST(BossHit, ShotsHitLivingFamiliarsWhichStayHitUntilTheLoopEnds) {
 
 TEST(BossGraze, ABulletGivesOneGrazeWithinFifteenPixelsOfItsCircle) {
     auto boss = NewBoss();
-    boss->SpawnBullet({.x = 100, .y = 100, .kind = 0});                              // 20 px: ring 20.445
+    boss->SpawnBullet({.x = 100, .y = 100, .kind = 0});                                   // 20 px: ring 20.445
     boss->SpawnBullet({.state = BulletState::Sturdy, .x = 120, .y = 79.56f, .kind = 0});  // 20.44 px
-    boss->SpawnBullet({.x = 120, .y = 120.45f, .kind = 0});                          // 20.45 px: outside
-    boss->SpawnBullet({.state = BulletState::Faded, .x = 125, .y = 100});           // faded: never
+    boss->SpawnBullet({.x = 120, .y = 120.45f, .kind = 0});                               // 20.45 px: outside
+    boss->SpawnBullet({.state = BulletState::Faded, .x = 125, .y = 100});                 // faded: never
     int twice = boss->SpawnBullet({.x = 140, .y = 100, .kind = 0});
     boss->bullets[twice].grazeLeft = 2;  // re-armed, as a bullet that changes kind may be
     std::vector<int> counts;
@@ -188,8 +186,8 @@ TEST(BossGraze, ABulletGivesOneGrazeWithinFifteenPixelsOfItsCircle) {
         counts.push_back(boss->grazeCount);
     }
     EXPECT_EQ(counts, (std::vector<int>{3, 4, 4, 4}));
-    EXPECT_EQ((std::vector<int>{boss->bullets[0].grazeLeft, boss->bullets[1].grazeLeft,
-                                boss->bullets[2].grazeLeft, boss->bullets[3].grazeLeft}),
+    EXPECT_EQ((std::vector<int>{boss->bullets[0].grazeLeft, boss->bullets[1].grazeLeft, boss->bullets[2].grazeLeft,
+                                boss->bullets[3].grazeLeft}),
               (std::vector<int>{0, 0, 1, 1}));
 }
 

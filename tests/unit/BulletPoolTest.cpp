@@ -95,13 +95,21 @@ TEST(BulletPool, SpawnWritesEveryFieldWithOneGrazeAndAgeZero) {
     Bullet& stale = boss->bullets[0];
     stale.age = 77;
     stale.grazeLeft = 0;
-    int i = boss->SpawnBullet({.state = BulletState::Sturdy, .x = 1, .y = 2, .vx = 3, .vy = 4,
-                               .angle = 5, .speed = 6, .kind = 7, .colour = 8, .graceFrames = 9, .tag = 10});
+    int i = boss->SpawnBullet({.state = BulletState::Sturdy,
+                               .x = 1,
+                               .y = 2,
+                               .vx = 3,
+                               .vy = 4,
+                               .angle = 5,
+                               .speed = 6,
+                               .kind = 7,
+                               .colour = 8,
+                               .graceFrames = 9,
+                               .tag = 10});
     ASSERT_EQ(i, 0);
     const Bullet& b = boss->bullets[0];
     EXPECT_EQ(BulletState(b.state), BulletState::Sturdy);
-    EXPECT_EQ((std::vector<float>{b.x, b.y, b.vx, b.vy, b.angle, b.speed}),
-              (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ((std::vector<float>{b.x, b.y, b.vx, b.vy, b.angle, b.speed}), (std::vector<float>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ((std::vector<int>{b.kind, b.colour, b.graceFrames, b.tag, b.grazeLeft, b.age}),
               (std::vector<int>{7, 8, 9, 10, 1, 0}));
     EXPECT_EQ(boss->FindFreeBullet(), 1);
@@ -110,13 +118,19 @@ TEST(BulletPool, SpawnWritesEveryFieldWithOneGrazeAndAgeZero) {
 TEST(BulletPool, LasersArePlacedLowestFirstHoldingTheirAngle) {
     auto boss = NewBoss();
     boss->lasers[0].state = 1;
-    int i = boss->PlaceLaser({.imageSet = 2, .colour = 1, .halfWidth = 10, .angle = 0.5f,
-                              .length = 200, .hitScale = 0.25f, .rootX = 100, .rootY = 120});
+    int i = boss->PlaceLaser({.imageSet = 2,
+                              .colour = 1,
+                              .halfWidth = 10,
+                              .angle = 0.5f,
+                              .length = 200,
+                              .hitScale = 0.25f,
+                              .rootX = 100,
+                              .rootY = 120});
     ASSERT_EQ(i, 1);
     const Laser& l = boss->lasers[1];
     EXPECT_EQ((std::vector<int>{l.state, l.age, l.imageSet, l.colour}), (std::vector<int>{1, 0, 2, 1}));
-    EXPECT_EQ((std::vector<float>{l.halfWidth, l.angle, l.length, l.hitScale, l.rootX, l.rootY,
-                                  l.startAngle, l.sweepAngle, l.sweepFrames}),
+    EXPECT_EQ((std::vector<float>{l.halfWidth, l.angle, l.length, l.hitScale, l.rootX, l.rootY, l.startAngle,
+                                  l.sweepAngle, l.sweepFrames}),
               (std::vector<float>{10, 0.5f, 200, 0.25f, 100, 120, 0.5f, 0, 10}));
     for (int k = 2; k < Boss::kLaserCount; ++k) boss->lasers[k].state = 1;
     EXPECT_EQ(boss->FindFreeLaser(), -1);
@@ -155,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarginCase{"y -500 is never removed", {.x = 100, .y = -500.0f}, 2000, true},
         MarginCase{"straight up for ever", {.x = 100, .y = 100, .angle = -fm::kHalfPi, .speed = 5}, 2000, true},
         MarginCase{"grace 10 from y 760: age 10 at y 780", {.x = 100, .y = 760, .vy = 2, .graceFrames = 10}, 10, true},
-        MarginCase{"grace 10 from y 760: gone at age 11, y 782", {.x = 100, .y = 760, .vy = 2, .graceFrames = 10}, 11, false},
+        MarginCase{
+            "grace 10 from y 760: gone at age 11, y 782", {.x = 100, .y = 760, .vy = 2, .graceFrames = 10}, 11, false},
         MarginCase{"grace 0 leaving left: -50 at age 2", {.x = -48, .y = 100, .vx = -1}, 2, true},
         MarginCase{"grace 0 leaving left: gone at -51", {.x = -48, .y = 100, .vx = -1}, 3, false}));
 
@@ -206,18 +221,18 @@ TEST(BossResources, SheetsAreCutIntoTheirExactGrids) {
     Boss boss;
     boss.Load();
     const SheetRow expected[] = {
-        {"00.small.png", 8, 8, 1, 16, 16},     {"01.barrier.png", 8, 8, 1, 28, 30},
+        {"00.small.png", 8, 8, 1, 16, 16},      {"01.barrier.png", 8, 8, 1, 28, 30},
         {"02.sparkSmall.png", 8, 8, 1, 38, 38}, {"03.kome.png", 8, 8, 1, 18, 31},
-        {"04.umaibo.png", 8, 8, 1, 64, 64},    {"05.sparkBig.png", 8, 8, 1, 76, 76},
-        {"06.kodama.png", 8, 8, 1, 32, 32},    {"07.yosei.png", 8, 8, 1, 54, 54},
-        {"08.ring.png", 8, 8, 1, 36, 36},      {"09.ame.png", 8, 8, 1, 30, 57},
-        {"10.tama.png", 8, 8, 1, 62, 62},      {"11.odama.png", 8, 8, 1, 108, 108},
-        {"12.laser.png", 8, 8, 1, 12, 240},    {"13.ofuda.png", 8, 4, 2, 30, 49},
-        {"14.star.png", 8, 8, 1, 34, 34},      {"15.rain.png", 8, 8, 1, 20, 34},
-        {"16.rainbow.png", 8, 8, 1, 20, 20},   {"17.bkumaibo.png", 8, 8, 1, 28, 40},
-        {"18.tubu.png", 9, 9, 1, 12, 18},      {"laserBody0.png", 2, 2, 1, 60, 920},
-        {"laserBody1.png", 2, 2, 1, 60, 920},  {"laserBody2.png", 8, 8, 1, 12, 240},
-        {"laserRoot0.png", 2, 2, 1, 60, 60},   {"laserRoot1.png", 2, 2, 1, 10, 10},
+        {"04.umaibo.png", 8, 8, 1, 64, 64},     {"05.sparkBig.png", 8, 8, 1, 76, 76},
+        {"06.kodama.png", 8, 8, 1, 32, 32},     {"07.yosei.png", 8, 8, 1, 54, 54},
+        {"08.ring.png", 8, 8, 1, 36, 36},       {"09.ame.png", 8, 8, 1, 30, 57},
+        {"10.tama.png", 8, 8, 1, 62, 62},       {"11.odama.png", 8, 8, 1, 108, 108},
+        {"12.laser.png", 8, 8, 1, 12, 240},     {"13.ofuda.png", 8, 4, 2, 30, 49},
+        {"14.star.png", 8, 8, 1, 34, 34},       {"15.rain.png", 8, 8, 1, 20, 34},
+        {"16.rainbow.png", 8, 8, 1, 20, 20},    {"17.bkumaibo.png", 8, 8, 1, 28, 40},
+        {"18.tubu.png", 9, 9, 1, 12, 18},       {"laserBody0.png", 2, 2, 1, 60, 920},
+        {"laserBody1.png", 2, 2, 1, 60, 920},   {"laserBody2.png", 8, 8, 1, 12, 240},
+        {"laserRoot0.png", 2, 2, 1, 60, 60},    {"laserRoot1.png", 2, 2, 1, 10, 10},
         {"laserRoot2.png", 2, 2, 1, 60, 60},
     };
     auto calls = rec::CallsNamed("LoadImageCells");
@@ -241,9 +256,9 @@ TEST(BossResources, SheetsAreCutIntoTheirExactGrids) {
 TEST(BossResources, HitRadiiAreNinetyNineHundredthsOfTheShapes) {
     rec::Reset();
     Boss boss;
-    const float expected[Boss::kBulletKinds] = {5.445f, 3.96f, 3.96f, 4.95f, 4.455f, 8.91f, 10.89f,
-                                                6.435f, 8.91f,  10.89f, 21.285f, 31.68f, 2.772f, 9.9f,
-                                                4.95f,  5.94f,  8.91f, 2.97f, 3.96f, 5.445f};
+    const float expected[Boss::kBulletKinds] = {5.445f, 3.96f, 3.96f,  4.95f,   4.455f, 8.91f,  10.89f,
+                                                6.435f, 8.91f, 10.89f, 21.285f, 31.68f, 2.772f, 9.9f,
+                                                4.95f,  5.94f, 8.91f,  2.97f,   3.96f,  5.445f};
     for (int kind = 0; kind < Boss::kBulletKinds; ++kind) EXPECT_EQ(boss.hitRadius[kind], expected[kind]) << kind;
 }
 
@@ -255,16 +270,26 @@ TEST(BossResources, PicturesThenSoundsInOrderWithTheirVolumes) {
     for (const rec::Call& c : rec::Calls())
         if (c.op == "LoadImageFile" || c.op == "LoadSoundFile") loads.push_back(c.text);
     const std::vector<std::string> expected = {
-        "./dat/img/char/minmin/shunmin0.png", "./dat/img/char/minmin/kamin0.png",
-        "./dat/img/char/minmin/akikaze0.png", "./dat/img/char/minmin/toumin0.png",
-        "./dat/img/char/minmin/tomei.png",    "./dat/img/back/image0.png",
-        "./dat/img/back/image1.png",          "./dat/img/char/enex.png",
-        "./dat/img/back/clear.png",           "./dat/img/char/shikigami/sun.png",
-        "./dat/img/char/minmin/shunmin0.png", "./dat/img/char/minmin/kamin0.png",
-        "./dat/img/char/minmin/akikaze0.png", "./dat/img/char/minmin/toumin0.png",
-        "./dat/se/enemy_shot1.wav",           "./dat/se/enemy_shot2.wav",
-        "./dat/se/boss_death.wav",            "./dat/se/hit.wav",
-        "./dat/se/final_hit.wav",             "./dat/se/endtime.wav",
+        "./dat/img/char/minmin/shunmin0.png",
+        "./dat/img/char/minmin/kamin0.png",
+        "./dat/img/char/minmin/akikaze0.png",
+        "./dat/img/char/minmin/toumin0.png",
+        "./dat/img/char/minmin/tomei.png",
+        "./dat/img/back/image0.png",
+        "./dat/img/back/image1.png",
+        "./dat/img/char/enex.png",
+        "./dat/img/back/clear.png",
+        "./dat/img/char/shikigami/sun.png",
+        "./dat/img/char/minmin/shunmin0.png",
+        "./dat/img/char/minmin/kamin0.png",
+        "./dat/img/char/minmin/akikaze0.png",
+        "./dat/img/char/minmin/toumin0.png",
+        "./dat/se/enemy_shot1.wav",
+        "./dat/se/enemy_shot2.wav",
+        "./dat/se/boss_death.wav",
+        "./dat/se/hit.wav",
+        "./dat/se/final_hit.wav",
+        "./dat/se/endtime.wav",
         "./dat/se/lazer.wav",
     };
     EXPECT_EQ(loads, expected);
@@ -274,7 +299,7 @@ TEST(BossResources, PicturesThenSoundsInOrderWithTheirVolumes) {
     for (const rec::Call& c : rec::Calls())
         if (c.op == "LoadSoundFile" || c.op == "SetSoundVolume") ops.push_back(c.op);
     for (size_t k = 0; k < ops.size(); ++k) EXPECT_EQ(ops[k], k % 2 ? "SetSoundVolume" : "LoadSoundFile");
-    const int32_t sounds[] = {boss.shotSound1, boss.shotSound2, boss.deathSound, boss.hitSound,
+    const int32_t sounds[] = {boss.shotSound1,    boss.shotSound2,     boss.deathSound, boss.hitSound,
                               boss.finalHitSound, boss.countdownSound, boss.laserSound};
     const int volumes[] = {100, 100, 200, 50, 100, 200, 100};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(rec::VolumeOf(sounds[k]), volumes[k]) << rec::PathOf(sounds[k]);

@@ -36,8 +36,8 @@ void ExpectVolley(const Boss& boss, const Spiral& s, int first, int t, float off
             const Bullet& b = boss.bullets[first + i * s.layers + j];
             const float angle = Angle(i, j, t, s.arms, offset, turning);
             const float speed = 2.0f + 0.5f * static_cast<float>(j);
-            SCOPED_TRACE(testing::Message() << "difficulty " << s.difficulty << " t " << t << " arm " << i
-                                            << " layer " << j);
+            SCOPED_TRACE(testing::Message()
+                         << "difficulty " << s.difficulty << " t " << t << " arm " << i << " layer " << j);
             EXPECT_EQ(b.state, BulletState::Active);
             EXPECT_EQ(b.angle, angle);
             EXPECT_EQ(b.speed, speed);

@@ -16,9 +16,7 @@ using boss_test::StartAt;
 
 constexpr int kSlot = 6;
 
-CharmSprinklerAttack& Attack(Boss& boss) {
-    return static_cast<CharmSprinklerAttack&>((*boss.attackTable)[kSlot]);
-}
+CharmSprinklerAttack& Attack(Boss& boss) { return static_cast<CharmSprinklerAttack&>((*boss.attackTable)[kSlot]); }
 
 std::vector<int> Carriers(Boss& boss) {
     std::vector<int> entries;
@@ -52,9 +50,9 @@ TEST(CharmSprinklerAttack, FirstFrameThrowsASturdyCarrierAtTheShip) {
     EXPECT_EQ(RandomMaxima(), (std::vector<int>{62831}));
     EXPECT_EQ(Plays(boss->shotSound2), 1);
     EXPECT_EQ(Plays(boss->shotSound1), 0);
-    EXPECT_EQ((std::vector<int>{boss->timeLeft, boss->hp, boss->maxHp, boss->exitMode, boss->moveMode,
-                                boss->spellTexture}),
-              (std::vector<int>{45, 45000, 45000, 1, 1, 2}));
+    EXPECT_EQ(
+        (std::vector<int>{boss->timeLeft, boss->hp, boss->maxHp, boss->exitMode, boss->moveMode, boss->spellTexture}),
+        (std::vector<int>{45, 45000, 45000, 1, 1, 2}));
     EXPECT_EQ(boss->phase, BossPhase::Fight);
     EXPECT_EQ(Carriers(*boss), (std::vector<int>{0, -1, -1, -1}));
     const Bullet& c = boss->bullets[0];
@@ -121,8 +119,12 @@ TEST(CharmSprinklerAttack, ThrowsHopsAndSprinklesOverTime) {
             const int played = Plays(boss->shotSound1);
             EXPECT_EQ(Count(maxima, 7), played * (3 + c.difficulty)) << t;
             if (played > 0 && t < c.interval) sprinkles.push_back(t);
-            if (t == 289) { EXPECT_EQ(Attack(*boss).Carrier(0), 0); }
-            if (t == 290) { EXPECT_EQ(Attack(*boss).Carrier(0), -1); }
+            if (t == 289) {
+                EXPECT_EQ(Attack(*boss).Carrier(0), 0);
+            }
+            if (t == 290) {
+                EXPECT_EQ(Attack(*boss).Carrier(0), -1);
+            }
         }
         std::vector<int> expectedThrows;
         for (int t = 0; t <= 360; t += c.interval) expectedThrows.push_back(t);
@@ -142,9 +144,9 @@ TEST(CharmSprinklerAttack, SprinkleRectangleIsStrict) {
         bool inside;
     };
     const Case cases[] = {
-        {-9.99f, 360.0f, true},  {-10.0f, 360.0f, false}, {681.99f, 360.0f, true}, {682.0f, 360.0f, false},
-        {336.0f, -9.99f, true},  {336.0f, -10.0f, false}, {336.0f, 729.99f, true}, {336.0f, 730.0f, false},
-        {336.0f, -300.0f, false},
+        {-9.99f, 360.0f, true},  {-10.0f, 360.0f, false}, {681.99f, 360.0f, true},
+        {682.0f, 360.0f, false}, {336.0f, -9.99f, true},  {336.0f, -10.0f, false},
+        {336.0f, 729.99f, true}, {336.0f, 730.0f, false}, {336.0f, -300.0f, false},
     };
     for (const Case& c : cases) {
         auto boss = NewBoss();
@@ -211,7 +213,8 @@ TEST(CharmSprinklerAttack, AFifthCarrierFliesOnWithoutSprinkling) {
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 5; ++k) {
             const Bullet& b = boss->bullets[5 + 5 * r + k];
-            EXPECT_EQ(b.x, (100.0f + 90.0f * static_cast<float>(r)) + (fm::Cos(b.angle) * 4.0f + 0.0f)) << r << "," << k;
+            EXPECT_EQ(b.x, (100.0f + 90.0f * static_cast<float>(r)) + (fm::Cos(b.angle) * 4.0f + 0.0f))
+                << r << "," << k;
         }
     EXPECT_EQ(fifth.state, BulletState::Sturdy);
     EXPECT_EQ(fifth.y, fifthY + (fm::Sin(fifth.angle) * 2.0f + 0.0f));

@@ -52,8 +52,9 @@ TEST(CurveGraphAttack, FirstFrameSetsUpTheHiddenBossPlotsTheLinesFirstPointAndDr
         StartAt(*boss, kSlot, difficulty);
         Drive(*boss);
         SCOPED_TRACE(difficulty);
-        EXPECT_EQ((std::vector<int>{boss->timeLeft, boss->hp, boss->maxHp, boss->exitMode, boss->moveMode, boss->timer}),
-                  (std::vector<int>{seconds[difficulty], 100000, 100000, 1, 1, 1}));
+        EXPECT_EQ(
+            (std::vector<int>{boss->timeLeft, boss->hp, boss->maxHp, boss->exitMode, boss->moveMode, boss->timer}),
+            (std::vector<int>{seconds[difficulty], 100000, 100000, 1, 1, 1}));
         EXPECT_EQ(boss->phase, BossPhase::Bodiless);
         EXPECT_EQ(Plays(boss->shotSound1), 1);
         EXPECT_EQ(LiveBullets(*boss), 1);
@@ -132,8 +133,8 @@ TEST(CurveGraphAttack, PlotsOnItsFramesUntil120) {
     struct Case {
         int cycle, frames, live;
     };
-    for (Case c : {Case{0, 61, 61}, Case{1, 61, 61}, Case{2, 41, 82}, Case{3, 61, 61}, Case{4, 41, 82},
-                   Case{5, 81, 66}}) {
+    for (Case c :
+         {Case{0, 61, 61}, Case{1, 61, 61}, Case{2, 41, 82}, Case{3, 61, 61}, Case{4, 41, 82}, Case{5, 81, 66}}) {
         auto boss = GraphAt(2, 600 * c.cycle);
         int frames = 0;
         for (int p = 0; p <= 170; ++p) {
@@ -155,8 +156,8 @@ TEST(CurveGraphAttack, TransformationVelocitiesAndWhereThePointsStop) {
     struct Case {
         int tag;
         float x, y;
-        float vx, vy;          // from p = 180
-        float stopX, stopY;    // at p = 240; stopX < 0: removed
+        float vx, vy;        // from p = 180
+        float stopX, stopY;  // at p = 240; stopX < 0: removed
     };
     const Case cases[] = {
         {1, 168.0f, 540.0f, 0.0f, -6.0f, 168.0f, 180.0f},
@@ -169,8 +170,7 @@ TEST(CurveGraphAttack, TransformationVelocitiesAndWhereThePointsStop) {
         {6, 286.0f, 360.0f, 0.0f, 0.0f, 286.0f, 360.0f},
     };
     auto boss = GraphAt(1, 180);
-    for (const Case& c : cases)
-        boss->SpawnBullet({.state = BulletState::Sturdy, .x = c.x, .y = c.y, .tag = c.tag});
+    for (const Case& c : cases) boss->SpawnBullet({.state = BulletState::Sturdy, .x = c.x, .y = c.y, .tag = c.tag});
     Drive(*boss);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -239,9 +239,9 @@ TEST(CurveGraphAttack, APointBurstsByItsQuadrant) {
         Burst burst;
     };
     const Case cases[] = {
-        {337.0f, 359.0f, kBarrier}, {600.0f, 100.0f, kBarrier}, {336.0f, 359.0f, kDrops},
-        {336.0f, 359.999969f, kDrops}, {100.0f, 100.0f, kDrops}, {335.0f, 360.0f, kRain},
-        {100.0f, 600.0f, kRain}, {336.0f, 360.0f, kBeams}, {400.0f, 500.0f, kBeams},
+        {337.0f, 359.0f, kBarrier},    {600.0f, 100.0f, kBarrier}, {336.0f, 359.0f, kDrops},
+        {336.0f, 359.999969f, kDrops}, {100.0f, 100.0f, kDrops},   {335.0f, 360.0f, kRain},
+        {100.0f, 600.0f, kRain},       {336.0f, 360.0f, kBeams},   {400.0f, 500.0f, kBeams},
     };
     struct Look {
         int n, kind, colour, tag;
@@ -340,8 +340,12 @@ TEST(CurveGraphAttack, BeamsHurtFromAge60AndVanishAt240) {
     for (Case c : {Case{59, 1, 1.0f, 0.0f, 0}, Case{60, 1, 10.0f, 0.5f, 1}, Case{239, 1, 1.0f, 0.0f, 0},
                    Case{240, 0, 1.0f, 0.0f, 0}}) {
         auto boss = GraphAt(1, 150);
-        boss->PlaceLaser({.imageSet = 1, .halfWidth = 1.0f, .angle = fm::kHalfPi, .length = 1200.0f,
-                          .rootX = 336.0f, .rootY = 400.0f});
+        boss->PlaceLaser({.imageSet = 1,
+                          .halfWidth = 1.0f,
+                          .angle = fm::kHalfPi,
+                          .length = 1200.0f,
+                          .rootX = 336.0f,
+                          .rootY = 400.0f});
         boss->lasers[0].age = c.age;
         const int result = Drive(*boss);
         const Laser& l = boss->lasers[0];
@@ -379,8 +383,13 @@ TEST(CurveGraphAttack, RingScriptsByTagAndAge) {
     };
     auto boss = GraphAt(1, 150);
     for (const Case& c : cases) {
-        const int i = boss->SpawnBullet({.state = BulletState::Sturdy, .x = 100.0f, .y = 100.0f, .angle = c.angle,
-                                         .speed = c.speed, .kind = 1, .tag = c.tag});
+        const int i = boss->SpawnBullet({.state = BulletState::Sturdy,
+                                         .x = 100.0f,
+                                         .y = 100.0f,
+                                         .angle = c.angle,
+                                         .speed = c.speed,
+                                         .kind = 1,
+                                         .tag = c.tag});
         boss->bullets[i].age = c.age;
     }
     Drive(*boss);
@@ -395,8 +404,8 @@ TEST(CurveGraphAttack, RingScriptsByTagAndAge) {
 // ages 90 to 119 that leaves it at speed 3.
 TEST(CurveGraphAttack, BarrierBulletsTurnBack120DegreesToSpeed3) {
     auto boss = GraphAt(1, 1330);
-    boss->SpawnBullet({.state = BulletState::Sturdy, .x = 336.0f, .y = 200.0f, .angle = 1.0f, .speed = 1.0f,
-                       .kind = 1, .tag = 11});
+    boss->SpawnBullet(
+        {.state = BulletState::Sturdy, .x = 336.0f, .y = 200.0f, .angle = 1.0f, .speed = 1.0f, .kind = 1, .tag = 11});
     for (int age = 0; age <= 130; ++age) Drive(*boss);
     EXPECT_NEAR(boss->bullets[0].speed, 3.0f, 1e-5);
     EXPECT_NEAR(boss->bullets[0].angle, 1.0 - 2.0 * M_PI / 3.0, 1e-5);

@@ -58,14 +58,12 @@ TEST_P(DataFolderTest, EachProgramTakesTheFirstFolderInItsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, DataFolderTest,
-    ::testing::Values(Case{"Installed", {"share"}, "share", "share"},
-                      Case{"BuildFolder", {"here"}, "here", "here"},
+    ::testing::Values(Case{"Installed", {"share"}, "share", "share"}, Case{"BuildFolder", {"here"}, "here", "here"},
                       // The installed game keeps to its own files; the runner, a tool, to the folder it is run in.
                       Case{"InstalledAndHere", {"share", "here"}, "share", "here"},
                       // Programs in a build folder, started from elsewhere.
                       Case{"BesideTheProgram", {"bin"}, "bin", "bin"},
-                      Case{"BesideTheProgramAndHere", {"bin", "here"}, "here", "here"},
-                      Case{"Nowhere", {}, "", ""}),
+                      Case{"BesideTheProgramAndHere", {"bin", "here"}, "here", "here"}, Case{"Nowhere", {}, "", ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(DataFolder, TheInstalledPlaceIsShareKiritouBesideTheProgramsFolder) {

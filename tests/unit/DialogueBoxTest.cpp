@@ -53,7 +53,9 @@ protected:
         return Step({kKeyZ});
     }
 
-    std::string Blend(int mode, int parameter) const { return testutil::Call("SetBlendMode", {double(mode), double(parameter)}); }
+    std::string Blend(int mode, int parameter) const {
+        return testutil::Call("SetBlendMode", {double(mode), double(parameter)});
+    }
     std::string Face(int x, int index) const {
         return testutil::Call("DrawImageAt", {double(x), 200, double(box.faces[index]), 1});
     }
@@ -106,7 +108,7 @@ TEST_F(DialogueBoxTest, AdvancesOnAShotPressOrEveryFifthFrameOfControl) {
     frame({kKeyZ});  // a
     for (int i = 0; i < 3; ++i) frame({kKeyZ});
     frame({});
-    frame({kKeyEnter});                                                // b
+    frame({kKeyEnter});                                               // b
     for (int i = 0; i < 5; ++i) frame({kKeyLeftControl, kKeyEnter});  // c on Control's 1st frame
     frame({kKeyLeftControl, kKeyZ});  // d: Control's 6th frame and a new Z at once read once
     for (int i = 0; i < 4; ++i) frame({kKeyLeftControl});
@@ -141,8 +143,8 @@ TEST_F(DialogueBoxTest, NothingMoreToReadEndsTheConversation) {
             box.Begin((::testing::TempDir() + "kiritou_no_such_script").c_str());
         else
             path = Begin(c.script);
-        const std::string message =
-            c.message[0] ? "kiritou: the conversation script " + path + " " + c.message + "\n" : "";
+        const std::string message = c.message[0] ? "kiritou: the conversation script " + path + " " + c.message + "\n"
+                                                 : "";
         for (int r = 0; r < c.goodRecords; ++r) {
             Press();
             ASSERT_TRUE(box.active) << c.what << " record " << r;
@@ -193,7 +195,8 @@ TEST_F(DialogueBoxTest, OverlongTextKeepsWholeCharactersAndTheNextRecord) {
 // A portrait number the table does not have draws no right-hand portrait; the rest stays.
 TEST_F(DialogueBoxTest, PortraitOutsideTheTableIsNotDrawn) {
     Begin("1,5,誰？\n2,-1,誰？\n-1,0,\n");
-    EXPECT_EQ(Press(), (std::vector<std::string>{Blend(1, 128), Face(-54, 0), Blend(0, 0), Line(kRightColour, "誰？")}));
+    EXPECT_EQ(Press(),
+              (std::vector<std::string>{Blend(1, 128), Face(-54, 0), Blend(0, 0), Line(kRightColour, "誰？")}));
     EXPECT_EQ(Press(), (std::vector<std::string>{Blend(1, 128), Blend(0, 0), Face(-54, 0), Line(kLeftColour, "誰？")}));
 }
 
@@ -232,7 +235,7 @@ TEST_F(ConversationTest, SingleShotPressesReadThroughAndTheBattleWaits) {
         bool active;
         int mode, face;
     };
-    const Expect expected[10] = {{true, 2, 1}, {true, 2, 1}, {true, 1, 1}, {true, 1, 1}, {true, 3, 0},
+    const Expect expected[10] = {{true, 2, 1}, {true, 2, 1}, {true, 1, 1}, {true, 1, 1},   {true, 3, 0},
                                  {true, 3, 0}, {true, 1, 4}, {true, 1, 4}, {false, -1, 0}, {false, -1, 0}};
     for (int f = 1; f <= 10; ++f) {
         if (f == 10)
@@ -276,7 +279,8 @@ TEST_F(ConversationTest, ControlHeldFromTheFirstFrameSkipsThrough) {
 TEST_F(ConversationTest, WithoutAScriptTheFirstPressBeginsTheFight) {
     testing::internal::CaptureStderr();
     StartBattle();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kiritou: cannot open data file ./dat/text/minmin.txt: No such file or directory\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kiritou: cannot open data file ./dat/text/minmin.txt: No such file or directory\n");
     for (int f = 0; f < 30; ++f) Frame();
     EXPECT_TRUE(game->dialogue.active);
     EXPECT_EQ(game->boss.timer, -180);

@@ -142,7 +142,8 @@ TEST_F(FramePacerTest, TheClockWrappingMidRunPacesNormally) {
     for (int i = 2; i <= 400; ++i) {
         int wait = Frame(3);
         int32_t now = NowMilliseconds();
-        int32_t gap = static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(previous)) & 0x7FFFFFFFu);
+        int32_t gap = static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(previous)) &
+                                           0x7FFFFFFFu);
         ASSERT_TRUE(wait == 13 || wait == 14) << "frame " << i << " waited " << wait;
         ASSERT_TRUE(gap == 16 || gap == 17) << "frame " << i;
         previous = now;

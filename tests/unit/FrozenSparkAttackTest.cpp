@@ -49,9 +49,7 @@ std::vector<int> LiveLasers(const Boss& boss) {
 }
 
 // The ring's angles are (2 pi / N) i + base, in that float order.
-float SparkAngle(int i, int n, float base) {
-    return 6.2831855f / static_cast<float>(n) * static_cast<float>(i) + base;
-}
+float SparkAngle(int i, int n, float base) { return 6.2831855f / static_cast<float>(n) * static_cast<float>(i) + base; }
 
 TEST(FrozenSparkAttack, RingOfSturdySparksAtTheStartOfACycle) {
     for (const Cycle& c : kCycles) {
@@ -117,8 +115,15 @@ TEST(FrozenSparkAttack, SparksFreezeOnTheEdgeAndMoveOnAt540StarsSpin) {
     auto boss = NewBoss();
     StartAt(*boss, kSlot, 1);
     for (const Case& c : cases) {
-        const int i = boss->SpawnBullet({.state = c.state, .x = c.x, .y = c.y, .vx = 0.5f, .angle = c.angle,
-                                         .speed = c.speed, .kind = 5, .graceFrames = 600, .tag = c.tag});
+        const int i = boss->SpawnBullet({.state = c.state,
+                                         .x = c.x,
+                                         .y = c.y,
+                                         .vx = 0.5f,
+                                         .angle = c.angle,
+                                         .speed = c.speed,
+                                         .kind = 5,
+                                         .graceFrames = 600,
+                                         .tag = c.tag});
         boss->bullets[i].age = c.age;
     }
     boss->timer = 1;  // nothing is thrown, fired or shed
@@ -160,8 +165,8 @@ TEST(FrozenSparkAttack, TheCycleOnEachDifficulty) {
                     const Bullet& s = boss->bullets[Attack(*boss).Anchor(e)];
                     SCOPED_TRACE(e);
                     EXPECT_EQ(s.speed, 0.0f);
-                    const bool onEdge = s.x <= field::kShipMinX || s.x >= field::kShipMaxX ||
-                                        s.y <= field::kShipMinY || s.y >= field::kShipMaxY;
+                    const bool onEdge = s.x <= field::kShipMinX || s.x >= field::kShipMaxX || s.y <= field::kShipMinY ||
+                                        s.y >= field::kShipMaxY;
                     EXPECT_TRUE(onEdge) << s.x << ", " << s.y;
                     EXPECT_TRUE(s.x > 39.0f && s.x < 633.0f && s.y > 23.0f && s.y < 697.0f) << s.x << ", " << s.y;
                 }
@@ -176,7 +181,9 @@ TEST(FrozenSparkAttack, TheCycleOnEachDifficulty) {
                 EXPECT_EQ(boss->lasers[c.sparks - 1].halfWidth, 10.0f);
                 EXPECT_EQ(boss->lasers[c.sparks - 1].hitScale, 0.5f);
             }
-            if (t == 420) { EXPECT_TRUE(LiveLasers(*boss).empty()); }
+            if (t == 420) {
+                EXPECT_TRUE(LiveLasers(*boss).empty());
+            }
             if (t == 539 || t == 540) {
                 const Bullet& s = boss->bullets[Attack(*boss).Anchor(0)];
                 EXPECT_EQ(s.speed, t == 539 ? 0.0f : 2.0f);
@@ -260,8 +267,12 @@ TEST(FrozenSparkAttack, ABeamIsHarmlessUntilAgeSixtyAndGoneAtThreeHundred) {
     std::vector<int> hitFrames;
     for (int p = 121; p <= 450; ++p) {
         if (DrivePlayer(*boss, 490.0f, 552.0f) == 1) hitFrames.push_back(p);
-        if (p <= 419) { EXPECT_EQ(boss->lasers[0].angle, angle) << p; }
-        if (p == 179) { EXPECT_EQ(boss->lasers[0].hitScale, 0.0f); }
+        if (p <= 419) {
+            EXPECT_EQ(boss->lasers[0].angle, angle) << p;
+        }
+        if (p == 179) {
+            EXPECT_EQ(boss->lasers[0].hitScale, 0.0f);
+        }
     }
     ASSERT_FALSE(hitFrames.empty());
     EXPECT_EQ(hitFrames.front(), 180);
@@ -283,8 +294,8 @@ TEST(FrozenSparkAttack, StarsShedOnlyFromListedSturdySparks) {
         float fromX, fromY;
     };
     const Star stars[] = {
-        {10000, 0, 0, 2, 0, 250, 200},  {20000, 1, 2, 14, 7, 250, 200}, {30000, 2, 1, 14, 7, 250, 200},
-        {40000, 0, 1, 2, 7, 500, 300},  {50000, 1, 0, 14, 0, 500, 300}, {62831, 2, 2, 14, 7, 500, 300},
+        {10000, 0, 0, 2, 0, 250, 200}, {20000, 1, 2, 14, 7, 250, 200}, {30000, 2, 1, 14, 7, 250, 200},
+        {40000, 0, 1, 2, 7, 500, 300}, {50000, 1, 0, 14, 0, 500, 300}, {62831, 2, 2, 14, 7, 500, 300},
     };
     for (const Star& s : stars)
         for (int r : {s.angleDraw, s.kindDraw, s.colourDraw}) rec::QueueRandom(r);

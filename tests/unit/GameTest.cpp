@@ -41,16 +41,11 @@ const std::vector<std::string> kMenuLoads = {
 };
 
 const std::vector<std::string> kTitleAndSoundLoads = {
-    "CreateTextFont メイリオ 80 3 3",
-    "LoadImageFile ./dat/img/back/menu/narabi.png",
-    "LoadSoundFile ./dat/music/0_0.mp3",
-    "SetSoundVolume 90",
-    "LoadSoundFile ./dat/music/1_0.mp3",
-    "SetSoundVolume 150",
-    "LoadSoundFile ./dat/se/decition.wav",
-    "SetSoundVolume 100",
-    "LoadSoundFile ./dat/se/cancel.wav",
-    "SetSoundVolume 100",
+    "CreateTextFont メイリオ 80 3 3",      "LoadImageFile ./dat/img/back/menu/narabi.png",
+    "LoadSoundFile ./dat/music/0_0.mp3",   "SetSoundVolume 90",
+    "LoadSoundFile ./dat/music/1_0.mp3",   "SetSoundVolume 150",
+    "LoadSoundFile ./dat/se/decition.wav", "SetSoundVolume 100",
+    "LoadSoundFile ./dat/se/cancel.wav",   "SetSoundVolume 100",
 };
 
 // What one battle object loads on its own, on a fresh backend.
@@ -93,30 +88,20 @@ TEST_F(GameTest, LoadsEverythingInStartUpOrder) {
     EXPECT_EQ(loads[board - 2], "LoadSoundFile ./dat/se/lazer.wav");
     EXPECT_EQ(loads[board + 1], "CreateTextFont メイリオ 30 2 3");
     const std::vector<std::string> backgrounds(loads.begin() + board + 2, loads.begin() + board + 24);
-    EXPECT_EQ(backgrounds, (std::vector<std::string>{
-                               "LoadImageFile ./dat/img/back/normal/katakana.png",
-                               "LoadImageFile ./dat/img/back/normal/shiki.png",
-                               "LoadImageFile ./dat/img/back/normal/spring.png",
-                               "LoadImageFile ./dat/img/back/normal/summer.png",
-                               "LoadImageFile ./dat/img/back/normal/autumn.png",
-                               "LoadImageFile ./dat/img/back/normal/winter.png",
-                               "LoadImageFile ./dat/img/back/normal/spring.png",
-                               "LoadImageFile ./dat/img/back/normal/spring.png",
-                               "LoadImageFile ./dat/img/back/normal/summer.png",
-                               "LoadImageFile ./dat/img/back/normal/summer.png",
-                               "LoadImageFile ./dat/img/back/normal/autumn.png",
-                               "LoadImageFile ./dat/img/back/normal/autumn.png",
-                               "LoadImageFile ./dat/img/back/normal/winter.png",
-                               "LoadImageFile ./dat/img/back/normal/winter.png",
-                               "LoadImageFile ./dat/img/back/01spell/00.png",
-                               "LoadImageFile ./dat/img/back/01spell/01.png",
-                               "LoadImageFile ./dat/img/back/01spell/00.png",
-                               "LoadImageFile ./dat/img/back/01spell/01.png",
-                               "LoadImageFile ./dat/img/back/texture/sakura.png",
-                               "LoadImageFile ./dat/img/back/texture/taiyo.png",
-                               "LoadImageFile ./dat/img/back/texture/kaede.png",
-                               "LoadImageFile ./dat/img/back/texture/yuki.png",
-                           }));
+    EXPECT_EQ(backgrounds,
+              (std::vector<std::string>{
+                  "LoadImageFile ./dat/img/back/normal/katakana.png", "LoadImageFile ./dat/img/back/normal/shiki.png",
+                  "LoadImageFile ./dat/img/back/normal/spring.png",   "LoadImageFile ./dat/img/back/normal/summer.png",
+                  "LoadImageFile ./dat/img/back/normal/autumn.png",   "LoadImageFile ./dat/img/back/normal/winter.png",
+                  "LoadImageFile ./dat/img/back/normal/spring.png",   "LoadImageFile ./dat/img/back/normal/spring.png",
+                  "LoadImageFile ./dat/img/back/normal/summer.png",   "LoadImageFile ./dat/img/back/normal/summer.png",
+                  "LoadImageFile ./dat/img/back/normal/autumn.png",   "LoadImageFile ./dat/img/back/normal/autumn.png",
+                  "LoadImageFile ./dat/img/back/normal/winter.png",   "LoadImageFile ./dat/img/back/normal/winter.png",
+                  "LoadImageFile ./dat/img/back/01spell/00.png",      "LoadImageFile ./dat/img/back/01spell/01.png",
+                  "LoadImageFile ./dat/img/back/01spell/00.png",      "LoadImageFile ./dat/img/back/01spell/01.png",
+                  "LoadImageFile ./dat/img/back/texture/sakura.png",  "LoadImageFile ./dat/img/back/texture/taiyo.png",
+                  "LoadImageFile ./dat/img/back/texture/kaede.png",   "LoadImageFile ./dat/img/back/texture/yuki.png",
+              }));
     EXPECT_EQ(loads[board + 24], "CreateTextFont メイリオ 80 3 3");
 }
 
@@ -130,9 +115,8 @@ TEST_F(GameTest, EachResourceLandsInItsField) {
 
     std::vector<rec::Call> fonts = rec::CallsNamed("CreateTextFont");
     ASSERT_EQ(fonts.size(), 7u);
-    const int32_t fontFields[] = {game->menuFont, game->shotFont,        game->difficultyFont,
-                                  game->helpFont, game->dialogue.font, game->board.boardFont,
-                                  game->title->font};
+    const int32_t fontFields[] = {game->menuFont,      game->shotFont,        game->difficultyFont, game->helpFont,
+                                  game->dialogue.font, game->board.boardFont, game->title->font};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(fontFields[i], fonts[i].num[0]) << i;
     EXPECT_EQ(rec::PathOf(game->player.hitboxImage), "./dat/img/char/atari.png");
     EXPECT_EQ(rec::PathOf(game->boss.clearImage), "./dat/img/back/clear.png");
@@ -220,23 +204,24 @@ TEST(GameWithoutData, MenusRunOnTextsAlone) {
         std::vector<std::string> texts;
     };
     const std::vector<Step> walk = {
-        {0, {}},                                                     // boot
-        {0, {"霧灯綺譚", "Press Z"}},                                // title
-        {kKeyZ, {"霧灯綺譚", "Press Z"}},                            // title, left
-        {kKeyDown, {"Play", "Dice", "Help", "Quit"}},                // menu
-        {kKeyZ, {"Play", "Dice", "Help", "Quit"}},                   // dice
-        {0, {"Play", "Dice", "Help", "Quit", "*"}},                  // dice value shown
+        {0, {}},                                       // boot
+        {0, {"霧灯綺譚", "Press Z"}},                  // title
+        {kKeyZ, {"霧灯綺譚", "Press Z"}},              // title, left
+        {kKeyDown, {"Play", "Dice", "Help", "Quit"}},  // menu
+        {kKeyZ, {"Play", "Dice", "Help", "Quit"}},     // dice
+        {0, {"Play", "Dice", "Help", "Quit", "*"}},    // dice value shown
         {kKeyUp, {"Play", "Dice", "Help", "Quit", "*"}},
-        {kKeyZ, {"Play", "Dice", "Help", "Quit", "*"}},              // to the shot types
+        {kKeyZ, {"Play", "Dice", "Help", "Quit", "*"}},  // to the shot types
         {kKeyZ, {"ホーミングショット", "フォーワードショット", "ワイドショット"}},
         {kKeyZ, {"Easy", "Normal", "Hard", "高専生ならできてほしい"}},
-        {0, {}},                                                     // battle start
-        {kKeyEscape, {"Player", "Bomb", "*", "Easy"}},               // battle, abandoned
+        {0, {}},                                        // battle start
+        {kKeyEscape, {"Player", "Bomb", "*", "Easy"}},  // battle, abandoned
         {kKeyDown, {"Play", "Dice", "Help", "Quit"}},
         {kKeyDown, {"Play", "Dice", "Help", "Quit"}},
         {kKeyZ, {"Play", "Dice", "Help", "Quit"}},
-        {0, {"Zキーで「決定」もしくは「ショット」", "Xキーで「戻る」もしくは「ボム」", "エスケープキーでプレイの「中断」",
-             "左シフトキーで自機の「低速移動」", "ジョイパッドにも対応してます。"}},
+        {0,
+         {"Zキーで「決定」もしくは「ショット」", "Xキーで「戻る」もしくは「ボム」", "エスケープキーでプレイの「中断」",
+          "左シフトキーで自機の「低速移動」", "ジョイパッドにも対応してます。"}},
     };
     for (size_t i = 0; i < walk.size(); ++i) {
         rec::ReleaseAllKeys();
@@ -248,8 +233,10 @@ TEST(GameWithoutData, MenusRunOnTextsAlone) {
         game.Update();
         std::vector<std::string> texts;
         for (const rec::Call& c : rec::Calls())
-            if (c.op == "DrawTextWithFont") texts.push_back(Utf8(c.text));
-            else if (c.op == "DrawTextFormatted") texts.push_back("*");
+            if (c.op == "DrawTextWithFont")
+                texts.push_back(Utf8(c.text));
+            else if (c.op == "DrawTextFormatted")
+                texts.push_back("*");
         EXPECT_EQ(texts, walk[i].texts) << "step " << i;
     }
     EXPECT_EQ(game.screen, Screen::Help);

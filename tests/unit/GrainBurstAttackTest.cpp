@@ -21,10 +21,9 @@ struct Grain {
     float speed, angle;
 };
 const Grain kGrains[8] = {
-    {0, 0, 0, 1.5f, 0.0f},           {400, 62831, 1, 5.5f, 6.2831f},
-    {150, 31416, 0, 3.0f, 3.1416f},  {1, 15708, 1, 1.51f, 1.5708f},
-    {399, 47124, 0, 5.49f, 4.7124f}, {250, 10000, 1, 4.0f, 1.0f},
-    {37, 5, 0, 1.87f, 0.0005f},      {200, 20000, 1, 3.5f, 2.0f},
+    {0, 0, 0, 1.5f, 0.0f},         {400, 62831, 1, 5.5f, 6.2831f},  {150, 31416, 0, 3.0f, 3.1416f},
+    {1, 15708, 1, 1.51f, 1.5708f}, {399, 47124, 0, 5.49f, 4.7124f}, {250, 10000, 1, 4.0f, 1.0f},
+    {37, 5, 0, 1.87f, 0.0005f},    {200, 20000, 1, 3.5f, 2.0f},
 };
 
 void QueueGrains(int count) {
@@ -48,9 +47,9 @@ TEST(GrainBurstAttack, FirstFramePlacesTheBossHomeAndBurstsEightGrains) {
     Drive(*boss);
     EXPECT_EQ(RandomMaxima(), GrainDraws(8));
     EXPECT_EQ(Plays(boss->shotSound1), 1);
-    EXPECT_EQ((std::vector<int>{boss->timeLeft, boss->hp, boss->maxHp, boss->exitMode, boss->moveMode,
-                                boss->spellTexture}),
-              (std::vector<int>{30, 25000, 25000, 0, 2, -1}));
+    EXPECT_EQ(
+        (std::vector<int>{boss->timeLeft, boss->hp, boss->maxHp, boss->exitMode, boss->moveMode, boss->spellTexture}),
+        (std::vector<int>{30, 25000, 25000, 0, 2, -1}));
     EXPECT_EQ(boss->x, 336.0f);
     EXPECT_EQ(boss->y, 150.0f);
     EXPECT_EQ(boss->FindFreeBullet(), 8);
@@ -91,7 +90,9 @@ TEST(GrainBurstAttack, BurstFramesAndHopsByDifficulty) {
             }
             if (Plays(boss->shotSound1) == 0) continue;
             bursts.push_back(t);
-            if (t < 60) { EXPECT_EQ(LiveBullets(*boss), before + 8) << t; }  // none has left yet
+            if (t < 60) {
+                EXPECT_EQ(LiveBullets(*boss), before + 8) << t;
+            }  // none has left yet
         }
         std::vector<int> expected;
         for (int t = 0; t <= 520; t += c.interval) expected.push_back(t);

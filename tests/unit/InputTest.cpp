@@ -11,9 +11,7 @@ constexpr int kPadButton2 = 1 << 5;  // joypad bit of Shot
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testutil::ResetSingletons();
-    }
+    void SetUp() override { testutil::ResetSingletons(); }
     int Frame() {
         Keyboard::Instance().Update();
         Pad::Instance().Update();
@@ -63,9 +61,9 @@ TEST_F(InputTest, EveryButtonFollowsItsKeyAndItsJoypadBit) {
         int padBit;
     };
     const Case cases[] = {
-        {PadButton::Left, kKeyLeft, 1},   {PadButton::Up, kKeyUp, 3},       {PadButton::Right, kKeyRight, 2},
-        {PadButton::Down, kKeyDown, 0},   {PadButton::Shot, kKeyZ, 5},      {PadButton::Shot, kKeyEnter, 5},
-        {PadButton::Bomb, kKeyX, 4},      {PadButton::Slow, kKeyLeftShift, 8}, {PadButton::Abort, kKeyEscape, 13},
+        {PadButton::Left, kKeyLeft, 1}, {PadButton::Up, kKeyUp, 3},          {PadButton::Right, kKeyRight, 2},
+        {PadButton::Down, kKeyDown, 0}, {PadButton::Shot, kKeyZ, 5},         {PadButton::Shot, kKeyEnter, 5},
+        {PadButton::Bomb, kKeyX, 4},    {PadButton::Slow, kKeyLeftShift, 8}, {PadButton::Abort, kKeyEscape, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

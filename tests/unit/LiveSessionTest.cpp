@@ -11,8 +11,8 @@
 #include "app/Entry.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
-#include "session/LiveSession.h"
 #include "platform.h"
+#include "session/LiveSession.h"
 
 namespace {
 
@@ -89,11 +89,11 @@ TEST_F(LiveSessionTest, PausedTurnsRunNoFrameAndKeysOfThePauseNeverReachTheGame)
         rec::TapKey(kKeyLeftShift);
     };
     steps[15] = [] {
-        rec::SetKey(kKeyDown, true);  // pressed while paused, still held after
+        rec::SetKey(kKeyDown, true);      // pressed while paused, still held after
         rec::PressWindowKeys({0, 1, 0});  // the screen keys still work
     };
     steps[20] = [] {
-        rec::TapKey(kKeyEnter);  // tapped just before the pause ends
+        rec::TapKey(kKeyEnter);           // tapped just before the pause ends
         rec::PressWindowKeys({1, 0, 0});  // turn 20 runs frame 10
     };
     steps[21] = [&] {
@@ -165,8 +165,9 @@ TEST_F(LiveSessionTest, AReplayIsPlayedWithItsOwnKeysUntilItsEndOrEscape) {
     const std::string said = Run(100);
     EXPECT_EQ(said, "");
     EXPECT_EQ(frames, 12);  // the replay's end ends the program
-    EXPECT_EQ((std::map<int, int>{{1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}}),
-              xHeld);
+    EXPECT_EQ(
+        (std::map<int, int>{{1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}}),
+        xHeld);
     EXPECT_EQ(leftHeld[6], 1);
     EXPECT_EQ(leftHeld[7], 0);
     for (auto [frame, held] : zHeld) EXPECT_EQ(held, 0) << "frame " << frame;

@@ -41,9 +41,7 @@ protected:
         for (const rec::Call& c : frameCalls) n += c.op == "PlaySoundHandle" && c.num[0] == sound;
         return n;
     }
-    void SturdyBulletAt(float x, float y) {
-        game->boss.SpawnBullet({.state = BulletState::Sturdy, .x = x, .y = y});
-    }
+    void SturdyBulletAt(float x, float y) { game->boss.SpawnBullet({.state = BulletState::Sturdy, .x = x, .y = y}); }
     // The boss stays in its opening pause, so nothing but the placed bullets can touch the ship.
     void HoldTheBossBack() { game->boss.timer = -100000; }
 
@@ -65,11 +63,16 @@ protected:
             return "?";
         };
         for (const rec::Call& c : frameCalls) {
-            if (c.op == "DrawImageAt") out.push_back(picture(c.num[2]));
-            else if (c.op == "DrawImageRotatedF") out.push_back(picture(c.num[4]));
-            else if (c.op == "DrawLineSegment") out.push_back("line");
-            else if (c.op.rfind("DrawText", 0) == 0) out.push_back(testutil::Utf8(c.text));
-            else if (c.op.rfind("Draw", 0) == 0) out.push_back(c.op);
+            if (c.op == "DrawImageAt")
+                out.push_back(picture(c.num[2]));
+            else if (c.op == "DrawImageRotatedF")
+                out.push_back(picture(c.num[4]));
+            else if (c.op == "DrawLineSegment")
+                out.push_back("line");
+            else if (c.op.rfind("DrawText", 0) == 0)
+                out.push_back(testutil::Utf8(c.text));
+            else if (c.op.rfind("Draw", 0) == 0)
+                out.push_back(c.op);
         }
         return out;
     }
@@ -86,8 +89,9 @@ TEST_F(PlayScreenTest, StartFramePreparesBothSidesSilentlyAndDrawsNothing) {
     game->bossResult = 1;
     Frame({kKeyZ, kKeyX});  // X pressed, Z held: still no menu sound on the start frame
     EXPECT_EQ(game->screen, Screen::Play);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{
-                           testutil::Call("DrawTextFormattedDefaultFont", {0, 0, double(kWhite)}, "60.0fps")}));
+    EXPECT_EQ(
+        Drawn(),
+        (std::vector<std::string>{testutil::Call("DrawTextFormattedDefaultFont", {0, 0, double(kWhite)}, "60.0fps")}));
     EXPECT_TRUE(Sounds().empty());
     EXPECT_EQ(game->player.lives, 3);
     EXPECT_EQ(game->player.x, 336.0f);
@@ -109,9 +113,8 @@ TEST_F(PlayScreenTest, ChoicesAndCountsReachTheirReaders) {
         if (c.op == "DrawTextDefaultFont" && c.num[0] >= 842) marks.push_back(testutil::Number(c.num[1]));
     EXPECT_EQ(marks, (std::vector<std::string>{"160", "160", "160", "210"}));  // 3 lives, 1 bomb
     EXPECT_EQ(Named({"DrawTextFormatted"}),
-              (std::vector<std::string>{testutil::Call("DrawTextFormatted",
-                                                       {722, 250, double(kWhite), double(game->board.boardFont)},
-                                                       "Graze   12")}));
+              (std::vector<std::string>{testutil::Call(
+                  "DrawTextFormatted", {722, 250, double(kWhite), double(game->board.boardFont)}, "Graze   12")}));
     EXPECT_EQ(Drawn().back(), Text(722, 350, kWhite, game->board.boardFont, "Normal"));
 }
 
@@ -123,14 +126,14 @@ TEST_F(PlayScreenTest, BattleFrameDrawsBackgroundShipBossConversationBoardThenFr
     Frame();  // the start frame
     game->boss.spellTexture = 0;
     Frame({kKeyZ});  // the first record, the heroine speaking to the summer spirit
-    const std::vector<std::string> expected = {
-        "katakana", "sakura",                                            // background, emblem
-        "ship", "satellite", "satellite", "satellite",                   // the player
-        "boss", "-99", "marker",                                         // the boss's battle
-        "kamin", "shibuki", "霧の夜ね。",                                // the conversation
-        "board", "Player", "Bomb", "●", "●", "●", "●", "●", "Graze    0",  // the side board
-        "Easy", "line", "line", "line", "line",                          //
-        "60.0fps"};
+    const std::vector<std::string> expected = {"katakana", "sakura",  // background, emblem
+                                               "ship",     "satellite", "satellite",  "satellite",  // the player
+                                               "boss",     "-99",       "marker",                   // the boss's battle
+                                               "kamin",    "shibuki",   "霧の夜ね。",               // the conversation
+                                               "board",    "Player",    "Bomb",       "●",          "●",
+                                               "●",        "●",         "●",          "Graze    0",  // the side board
+                                               "Easy",     "line",      "line",       "line",       "line",  //
+                                               "60.0fps"};
     EXPECT_EQ(Labels(), expected);
 }
 

@@ -23,11 +23,11 @@ TEST_F(PlayerDrawTest, EverythingInOrderWithBeamBlinkAndMarker) {
     rec::SetKey(kKeyLeftShift, true);
     Frame();
 
-    const std::vector<std::string> want = {
-        "SetBilinear",        "SetBlendMode",       "DrawImageRotatedF", "SetBlendMode",
-        "DrawImageRotatedF",  "DrawImageRotatedF",  "DrawImageRotatedF",                     // satellites
-        "DrawImageRotatedF",  "DrawImageRotatedF",                                           // shots
-        "DrawImageQuadF",     "DrawImageRotatedF",  "SetBilinear"};
+    const std::vector<std::string> want = {"SetBilinear",       "SetBlendMode",      "DrawImageRotatedF",
+                                           "SetBlendMode",      "DrawImageRotatedF", "DrawImageRotatedF",
+                                           "DrawImageRotatedF",                       // satellites
+                                           "DrawImageRotatedF", "DrawImageRotatedF",  // shots
+                                           "DrawImageQuadF",    "DrawImageRotatedF", "SetBilinear"};
     ASSERT_EQ(Ops(), want);
     const std::vector<rec::Call>& c = rec::Calls();
     EXPECT_EQ(c[0].num, std::vector<double>({1}));
@@ -44,14 +44,15 @@ TEST_F(PlayerDrawTest, EverythingInOrderWithBeamBlinkAndMarker) {
     EXPECT_EQ(c[7].num[4], player.shotImages[1]);
     EXPECT_EQ(c[8].num, std::vector<double>({200, 280, 1.0, 0.0, double(player.shotImages[0]), 1, 0, 0}));
     EXPECT_EQ(c[9].num, std::vector<double>({36, 540, 636, 540, 836, -460, -164, -460, double(player.beamImage), 1}));
-    EXPECT_EQ(c[10].num, std::vector<double>({336, 540, 1.5, double(1.0f / 40.0f), double(player.hitboxImage), 1, 0, 0}));
+    EXPECT_EQ(c[10].num,
+              std::vector<double>({336, 540, 1.5, double(1.0f / 40.0f), double(player.hitboxImage), 1, 0, 0}));
     EXPECT_EQ(c[11].num, std::vector<double>({0}));
 }
 
 TEST_F(PlayerDrawTest, PlainFrameDrawsShipAndSatellitesOnly) {
     player.invincibleTimer = -1;
     Frame();
-    const std::vector<std::string> want = {"SetBilinear", "DrawImageRotatedF", "DrawImageRotatedF",
+    const std::vector<std::string> want = {"SetBilinear",       "DrawImageRotatedF", "DrawImageRotatedF",
                                            "DrawImageRotatedF", "DrawImageRotatedF", "SetBilinear"};
     ASSERT_EQ(Ops(), want);
     EXPECT_EQ(rec::Calls()[1].num[4], player.shipImage);

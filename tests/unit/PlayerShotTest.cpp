@@ -33,10 +33,10 @@ TEST_F(PlayerShotTest, VolleyOnEveryThirdFrameOfHoldingShot) {
         int volleys;
     };
     const Step steps[] = {
-        {true, 0}, {true, 0}, {true, 1}, {true, 1}, {true, 1}, {true, 2},   // held
-        {false, 2},                                                          // released: rhythm reset
-        {true, 2}, {true, 2}, {true, 3},                                     // third frame again
-        {true, 3}, {false, 3}, {true, 3}, {true, 3}, {false, 3},             // taps of 1-2 frames
+        {true, 0},  {true, 0},  {true, 1}, {true, 1}, {true, 1},  {true, 2},  // held
+        {false, 2},                                                           // released: rhythm reset
+        {true, 2},  {true, 2},  {true, 3},                                    // third frame again
+        {true, 3},  {false, 3}, {true, 3}, {true, 3}, {false, 3},             // taps of 1-2 frames
     };
     int frame = 0;
     for (const Step& s : steps) {
@@ -110,7 +110,8 @@ TEST_F(PlayerShotTest, EveryShotTypeFiresItsBullets) {
         int bullets;
         int32_t volleyDamage;
     };
-    const Case cases[] = {{0, true, 7, 56 + 72}, {0, false, 7, 56 + 72}, {1, true, 7, 56 + 144}, {2, true, 19, 56 + 240}};
+    const Case cases[] = {
+        {0, true, 7, 56 + 72}, {0, false, 7, 56 + 72}, {1, true, 7, 56 + 144}, {2, true, 19, 56 + 240}};
     const float wideAngles[] = {-fm::kHalfPi, -1.8325958f, -1.3089969f, -1.9634955f, -1.1780972f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shotType);
@@ -192,11 +193,15 @@ TEST_F(PlayerShotTest, ShotsLeaveBeyondTheirLimits) {
         bool kept;
     };
     const Case cases[] = {
-        {699.5f, 360.0f, 0.0f, true},         {699.6f, 360.0f, 0.0f, false},         // right: 719.5
-        {-27.5f, 360.0f, fm::kPi, true},      {-27.6f, 360.0f, fm::kPi, false},      // left: -47.5
-        {336.0f, -55.0f, -fm::kHalfPi, true}, {336.0f, -55.1f, -fm::kHalfPi, false}, // top: -75
+        {699.5f, 360.0f, 0.0f, true},
+        {699.6f, 360.0f, 0.0f, false},  // right: 719.5
+        {-27.5f, 360.0f, fm::kPi, true},
+        {-27.6f, 360.0f, fm::kPi, false},  // left: -47.5
+        {336.0f, -55.0f, -fm::kHalfPi, true},
+        {336.0f, -55.1f, -fm::kHalfPi, false},  // top: -75
         // The bottom limit is 747, reckoned from 672: a shot well below the screen is kept.
-        {336.0f, 727.0f, fm::kHalfPi, true},  {336.0f, 727.1f, fm::kHalfPi, false},
+        {336.0f, 727.0f, fm::kHalfPi, true},
+        {336.0f, 727.1f, fm::kHalfPi, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -214,11 +219,11 @@ TEST_F(PlayerShotTest, ShotsLeaveBeyondTheirLimits) {
 
 TEST_F(PlayerShotTest, HitBossOnlyWhileTheBossFights) {
     auto place = [&]() {
-        player.shots[0] = PlayerShot{1, 14, 0, 0, 300.0f, 250.0f, 0.0f, 0.0f};   // exactly 50 away
-        player.shots[1] = PlayerShot{1, 48, 0, 1, 329.0f, 240.0f, 0.0f, 0.0f};   // 2441 < 2500
-        player.shots[2] = PlayerShot{1, 24, 0, 1, 330.0f, 240.0f, 0.0f, 0.0f};   // 2500: a miss
-        player.shots[3] = PlayerShot{1, 16, 0, 1, 300.0f, 249.9f, 0.0f, 0.0f};   // just inside
-        player.shots[4] = PlayerShot{0, 99, 0, 0, 300.0f, 200.0f, 0.0f, 0.0f};   // free record
+        player.shots[0] = PlayerShot{1, 14, 0, 0, 300.0f, 250.0f, 0.0f, 0.0f};  // exactly 50 away
+        player.shots[1] = PlayerShot{1, 48, 0, 1, 329.0f, 240.0f, 0.0f, 0.0f};  // 2441 < 2500
+        player.shots[2] = PlayerShot{1, 24, 0, 1, 330.0f, 240.0f, 0.0f, 0.0f};  // 2500: a miss
+        player.shots[3] = PlayerShot{1, 16, 0, 1, 300.0f, 249.9f, 0.0f, 0.0f};  // just inside
+        player.shots[4] = PlayerShot{0, 99, 0, 0, 300.0f, 200.0f, 0.0f, 0.0f};  // free record
     };
     place();
     EXPECT_EQ(player.HitBoss(300.0f, 200.0f, false), 0);

@@ -176,8 +176,8 @@ TEST_F(PlayerTest, SatellitesHangBelowTheShipAndArePulledInOverTwentyFrames) {
     expectRadius(50.0f);
     EXPECT_FLOAT_EQ(player.options[1].x, 336.0f);  // straight below
     EXPECT_FLOAT_EQ(player.options[1].y, 600.0f);
-    EXPECT_LT(player.options[2].x, 336.0f);         // below-left
-    EXPECT_GT(player.options[0].x, 336.0f);         // below-right
+    EXPECT_LT(player.options[2].x, 336.0f);  // below-left
+    EXPECT_GT(player.options[0].x, 336.0f);  // below-right
 
     rec::SetKey(kKeyLeftShift, true);
     for (int frame = 1; frame <= 19; ++frame) Frame();
@@ -238,7 +238,7 @@ TEST_F(PlayerTest, DeathAndRespawnTimeline) {
     EXPECT_FALSE(player.beamOn);
     EXPECT_EQ(Plays(player.deathSound), 1);
     EXPECT_EQ(rec::CallsNamed("PlaySoundHandle")[0].num[1], kPlayOnce);
-    EXPECT_EQ(player.shots[0].active, 1);  // shots in flight survive a death
+    EXPECT_EQ(player.shots[0].active, 1);          // shots in flight survive a death
     EXPECT_FLOAT_EQ(player.options[1].y, 730.0f);  // satellites follow the new position at once
 
     // Respawning (death + 1, + 2): the ship moves, but a hit cannot kill it even without invincibility.

@@ -118,8 +118,15 @@ TEST(RainFlowerAttack, DropsBurstFromAge150AndStopSinkingAt210) {
         auto boss = NewBoss();
         StartAt(*boss, kSlot, c.difficulty);
         boss->timer = 1;  // neither a flower nor a hop
-        int i = boss->SpawnBullet({.x = 300.0f, .y = 300.0f, .vx = vx, .vy = vy, .angle = 1.0f, .speed = c.speed,
-                                   .kind = 15, .colour = 2, .graceFrames = 100});
+        int i = boss->SpawnBullet({.x = 300.0f,
+                                   .y = 300.0f,
+                                   .vx = vx,
+                                   .vy = vy,
+                                   .angle = 1.0f,
+                                   .speed = c.speed,
+                                   .kind = 15,
+                                   .colour = 2,
+                                   .graceFrames = 100});
         boss->bullets[i].age = c.age;
         (*boss->attackTable)[kSlot].Run(*boss, 336.0f, 540.0f);
         const Bullet& b = boss->bullets[i];

@@ -84,7 +84,7 @@ TEST(RainbowRayAttack, RaysNearThePlayerVanishOrTurnIntoGrains) {
     struct Case {
         const char* what;
         int tag, age;
-        float distance;   // from the player, straight above it, heading down
+        float distance;  // from the player, straight above it, heading down
         float speed;
         bool live;
         int wantKind, wantTag, wantAge;
@@ -104,8 +104,13 @@ TEST(RainbowRayAttack, RaysNearThePlayerVanishOrTurnIntoGrains) {
         auto boss = NewBoss();
         StartAt(*boss, kSlot, 2);
         boss->timer = 1;  // no ring yet
-        const int i = boss->SpawnBullet({.x = px, .y = py - c.distance, .angle = heading, .speed = c.speed,
-                                         .kind = c.tag < 0 ? 18 : 16, .colour = c.tag < 0 ? 5 : 2, .tag = c.tag});
+        const int i = boss->SpawnBullet({.x = px,
+                                         .y = py - c.distance,
+                                         .angle = heading,
+                                         .speed = c.speed,
+                                         .kind = c.tag < 0 ? 18 : 16,
+                                         .colour = c.tag < 0 ? 5 : 2,
+                                         .tag = c.tag});
         boss->bullets[i].age = c.age;
         boss->bullets[i].grazeLeft = 0;  // grazed already
         rec::QueueRandom(300);           // a turn of +0.1
@@ -133,7 +138,8 @@ TEST(RainbowRayAttack, GrainsReachTwoPixelsAFrameAndBelowTheFieldVanishAtOnce) {
     StartAt(*boss, kSlot, 0);
     boss->timer = 1;
     const float px = 300.0f, py = 700.0f;
-    const int grain = boss->SpawnBullet({.x = px, .y = py - 50.0f, .angle = 0.0f, .speed = 10.0f, .kind = 16, .tag = 1});
+    const int grain = boss->SpawnBullet(
+        {.x = px, .y = py - 50.0f, .angle = 0.0f, .speed = 10.0f, .kind = 16, .tag = 1});
     const int below = boss->SpawnBullet({.x = px, .y = 775.0f, .angle = 0.0f, .speed = 10.0f, .kind = 16, .tag = 1});
     (*boss->attackTable)[kSlot].Run(*boss, px, py);
     EXPECT_FALSE(boss->bullets[below].IsLive());

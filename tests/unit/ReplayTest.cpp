@@ -119,8 +119,9 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
         {"attack out of range", "# kiritou replay: version 0.1.0, seed 1, attack 11\n",
          ":1: expected '# kiritou replay: version 0.1.0, seed 0, attack 0' with the seed (0..4294967295) and the "
          "attack (0..10)"},
-        {"cut short", head + "1-5 z\n", " ends before its line '# frames N': the run that recorded it did not "
-                                        "finish, or the file was cut short"},
+        {"cut short", head + "1-5 z\n",
+         " ends before its line '# frames N': the run that recorded it did not "
+         "finish, or the file was cut short"},
         {"unknown key", head + "1-5 z q\n# frames 5\n", ":2: unknown key 'q'"},
         {"out of order", head + "10-20 z\n5 x\n# frames 30\n",
          ":3: frame 5 does not come after the previous line's frames"},
@@ -156,7 +157,8 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
     Replay replay;
     std::string error;
     EXPECT_FALSE(replay.Load(huge.string(), kVersion, error));
-    EXPECT_EQ(error, "cannot read the replay " + huge.string() + ": 17 MB, larger than the 16 MB a replay file may have");
+    EXPECT_EQ(error,
+              "cannot read the replay " + huge.string() + ": 17 MB, larger than the 16 MB a replay file may have");
     // Nothing that is not a plain file is waited on or read without end.
     const fs::path fifo = folder / "fifo.replay";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

@@ -166,9 +166,9 @@ TEST_F(ScreenFlowTest, TitleDrawsPictureAndTextsAndStartsMenuMusicOnce) {
         Frame();
         for (const std::string& s : Sounds()) sounds.push_back(s);
         const TitleScreen& title = *game->title;
-        EXPECT_EQ(Drawn(), (std::vector<std::string>{Background(title.picture),
-                                                     Text(300, 200, kWhite, title.font, "霧灯綺譚"),
-                                                     Text(300, 400, kWhite, title.font, "Press Z")}));
+        EXPECT_EQ(Drawn(),
+                  (std::vector<std::string>{Background(title.picture), Text(300, 200, kWhite, title.font, "霧灯綺譚"),
+                                            Text(300, 400, kWhite, title.font, "Press Z")}));
     }
     EXPECT_EQ(sounds, (std::vector<std::string>{Played("./dat/music/0_0.mp3", game->menuMusic, 3)}));
     EXPECT_EQ(game->musicState, 0);
@@ -192,11 +192,11 @@ TEST_F(ScreenFlowTest, MenuDrawsItemsWithTheCursorWhiteAndTheDiceValue) {
     game->diceValue = 4;
     Frame();
     const int32_t f = game->menuFont;
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{
-                           Background(game->menuBackground), Text(100, 100, kGrey150, f, "Play"),
-                           Text(125, 200, kGrey150, f, "Dice"), Text(150, 300, kWhite, f, "Help"),
-                           Text(175, 400, kGrey150, f, "Quit"),
-                           Call("DrawTextFormatted", {300, 200, double(kWhite), double(f)}, "4")}));
+    EXPECT_EQ(Drawn(),
+              (std::vector<std::string>{Background(game->menuBackground), Text(100, 100, kGrey150, f, "Play"),
+                                        Text(125, 200, kGrey150, f, "Dice"), Text(150, 300, kWhite, f, "Help"),
+                                        Text(175, 400, kGrey150, f, "Quit"),
+                                        Call("DrawTextFormatted", {300, 200, double(kWhite), double(f)}, "4")}));
 }
 
 TEST_F(ScreenFlowTest, ShotSelectDrawsThePortraitOfTheTypeAndItsNameWhite) {
@@ -204,12 +204,12 @@ TEST_F(ScreenFlowTest, ShotSelectDrawsThePortraitOfTheTypeAndItsNameWhite) {
     game->shotCursor = 2;
     Frame();
     const int32_t f = game->shotFont;
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{
-                           Background(game->shotBackground),
-                           Call("DrawImageRotatedF", {336, 360, 1, 0, double(game->shotPortraits[2]), 1, 0, 0}),
-                           Text(200, 200, kGrey100, f, "ホーミングショット"),
-                           Text(250, 300, kGrey100, f, "フォーワードショット"),
-                           Text(300, 400, kWhite, f, "ワイドショット")}));
+    EXPECT_EQ(Drawn(),
+              (std::vector<std::string>{
+                  Background(game->shotBackground),
+                  Call("DrawImageRotatedF", {336, 360, 1, 0, double(game->shotPortraits[2]), 1, 0, 0}),
+                  Text(200, 200, kGrey100, f, "ホーミングショット"),
+                  Text(250, 300, kGrey100, f, "フォーワードショット"), Text(300, 400, kWhite, f, "ワイドショット")}));
 }
 
 TEST_F(ScreenFlowTest, DifficultyDrawsNamesAndTheCaptionOfTheChoice) {
@@ -219,12 +219,11 @@ TEST_F(ScreenFlowTest, DifficultyDrawsNamesAndTheCaptionOfTheChoice) {
         game->difficultyCursor = d;
         Frame();
         const int32_t f = game->difficultyFont;
-        EXPECT_EQ(Drawn(), (std::vector<std::string>{
-                               Background(game->difficultyBackground),
-                               Text(100, 100, d == 0 ? kWhite : kGrey150, f, "Easy"),
-                               Text(400, 125, d == 1 ? kWhite : kGrey150, f, "Normal"),
-                               Text(700, 150, d == 2 ? kWhite : kGrey150, f, "Hard"),
-                               Text(100, 400, kWhite, f, captions[d])}));
+        EXPECT_EQ(Drawn(),
+                  (std::vector<std::string>{
+                      Background(game->difficultyBackground), Text(100, 100, d == 0 ? kWhite : kGrey150, f, "Easy"),
+                      Text(400, 125, d == 1 ? kWhite : kGrey150, f, "Normal"),
+                      Text(700, 150, d == 2 ? kWhite : kGrey150, f, "Hard"), Text(100, 400, kWhite, f, captions[d])}));
     }
 }
 
@@ -232,12 +231,12 @@ TEST_F(ScreenFlowTest, HelpDrawsItsFiveLines) {
     game->screen = Screen::Help;
     Frame();
     const int32_t f = game->helpFont;
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{
-                           Background(game->helpBackground), Text(100, 200, kWhite, f, "Zキーで「決定」もしくは「ショット」"),
-                           Text(100, 250, kWhite, f, "Xキーで「戻る」もしくは「ボム」"),
-                           Text(100, 300, kWhite, f, "エスケープキーでプレイの「中断」"),
-                           Text(100, 350, kWhite, f, "左シフトキーで自機の「低速移動」"),
-                           Text(100, 400, kWhite, f, "ジョイパッドにも対応してます。")}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{Background(game->helpBackground),
+                                                 Text(100, 200, kWhite, f, "Zキーで「決定」もしくは「ショット」"),
+                                                 Text(100, 250, kWhite, f, "Xキーで「戻る」もしくは「ボム」"),
+                                                 Text(100, 300, kWhite, f, "エスケープキーでプレイの「中断」"),
+                                                 Text(100, 350, kWhite, f, "左シフトキーで自機の「低速移動」"),
+                                                 Text(100, 400, kWhite, f, "ジョイパッドにも対応してます。")}));
 }
 
 TEST_F(ScreenFlowTest, DiceDrawsFromSixThousandAndShowsOneToSix) {
@@ -255,7 +254,8 @@ TEST_F(ScreenFlowTest, DiceDrawsFromSixThousandAndShowsOneToSix) {
         EXPECT_EQ(Named({"RandomUpTo"}), (std::vector<std::string>{Call("RandomUpTo", {5999, double(c.drawn)})}));
         Frame();
         EXPECT_EQ(Named({"DrawTextFormatted"}),
-                  (std::vector<std::string>{Call("DrawTextFormatted", {300, 200, double(kWhite), double(game->menuFont)}, c.shown)}));
+                  (std::vector<std::string>{
+                      Call("DrawTextFormatted", {300, 200, double(kWhite), double(game->menuFont)}, c.shown)}));
     }
 }
 
@@ -362,7 +362,8 @@ TEST_F(ScreenFlowTest, CorruptedScreenIsReportedAndLeftAsItIs) {
         SCOPED_TRACE(c.screen);
         game->screen = static_cast<Screen>(c.screen);
         Press({kKeyZ});
-        EXPECT_EQ(Drawn(), (std::vector<std::string>{Call("PrintOnScreen", {}, Printed("screenの値%dが異常です。", c.screen))}));
+        EXPECT_EQ(Drawn(),
+                  (std::vector<std::string>{Call("PrintOnScreen", {}, Printed("screenの値%dが異常です。", c.screen))}));
         EXPECT_EQ(MenuSounds(), c.sounds);
         EXPECT_EQ(static_cast<int32_t>(game->screen), c.screen);
     }

@@ -104,8 +104,13 @@ TEST(SeasonFamiliarsAttack, FamiliarsCircleTheBossOnAWideEllipse) {
     const Case cases[] = {
         {120, 300.0f, 160.0f, {{300.0f, 260.0f}, {600.0f, 160.0f}, {300.0f, 60.0f}, {0.0f, 160.0f}}},
         {360, 300.0f, 160.0f, {{300.0f, 60.0f}, {0.0f, 160.0f}, {300.0f, 260.0f}, {600.0f, 160.0f}}},
-        {601, 336.0f, 150.0f,
-         {{332.072968f, 249.991425f}, {635.974304f, 151.30899f}, {339.926941f, 50.0085678f}, {36.0256958f, 148.690994f}}},
+        {601,
+         336.0f,
+         150.0f,
+         {{332.072968f, 249.991425f},
+          {635.974304f, 151.30899f},
+          {339.926941f, 50.0085678f},
+          {36.0256958f, 148.690994f}}},
     };
     for (const Case& c : cases) {
         auto boss = FinalAt(1, c.t);
@@ -175,7 +180,7 @@ TEST(SeasonFamiliarsAttack, EachStreamHardensAtLevelsTwoAndThree) {
     const std::map<int, int> level2{{10, 6}, {11, 6}, {20, 12}, {21, 1}, {0, 7}};
     const std::map<int, int> level3{{10, 6}, {11, 6}, {12, 6}, {20, 12}, {21, 1}, {22, 12}, {30, 8}};
     const Case cases[] = {
-        {100000, 120, level1}, {66667, 90, level1}, {66666, 120, level2}, {100000, 89, level2},
+        {100000, 120, level1}, {66667, 90, level1},  {66666, 120, level2}, {100000, 89, level2},
         {33334, 60, level2},   {33333, 120, level3}, {100000, 59, level3},
     };
     for (const Case& c : cases) {
@@ -318,13 +323,32 @@ TEST(SeasonFamiliarsAttack, TheWinterBeamOpensHurtsNarrowsAndGoes) {
         std::vector<Check> checks;
     };
     const Case cases[] = {
-        {1, 100000, 420,
-         {{0, 5.0f, 0.0f}, {59, 5.0f, 0.0f}, {60, 5.0f, 0.0f}, {61, 6.25f, 0.0f}, {89, 41.25f, 0.0f},
-          {90, 42.5f, 0.6f}, {180, 155.0f, 0.6f}, {359, 155.0f, 0.6f}, {360, 150.0f, 0.6f},
-          {399, 52.5f, 0.6f}, {400, 50.0f, 0.0f}, {419, 2.5f, 0.0f}}},
-        {2, 66666, 540,
-         {{61, 6.66666651f, 0.0f}, {89, 53.3333321f, 0.0f}, {90, 55.0f, 0.6f}, {180, 205.0f, 0.6f},
-          {479, 205.0f, 0.6f}, {480, 200.0f, 0.6f}, {519, 70.0f, 0.6f}, {520, 66.6666641f, 0.0f},
+        {1,
+         100000,
+         420,
+         {{0, 5.0f, 0.0f},
+          {59, 5.0f, 0.0f},
+          {60, 5.0f, 0.0f},
+          {61, 6.25f, 0.0f},
+          {89, 41.25f, 0.0f},
+          {90, 42.5f, 0.6f},
+          {180, 155.0f, 0.6f},
+          {359, 155.0f, 0.6f},
+          {360, 150.0f, 0.6f},
+          {399, 52.5f, 0.6f},
+          {400, 50.0f, 0.0f},
+          {419, 2.5f, 0.0f}}},
+        {2,
+         66666,
+         540,
+         {{61, 6.66666651f, 0.0f},
+          {89, 53.3333321f, 0.0f},
+          {90, 55.0f, 0.6f},
+          {180, 205.0f, 0.6f},
+          {479, 205.0f, 0.6f},
+          {480, 200.0f, 0.6f},
+          {519, 70.0f, 0.6f},
+          {520, 66.6666641f, 0.0f},
           {539, 3.33333325f, 0.0f}}},
     };
     for (const Case& c : cases) {
@@ -385,7 +409,7 @@ TEST(SeasonFamiliarsAttack, DamagePassedOnSwitchesOnLevel3ForTheStarsInTheSameFr
     Laser& beam = boss->lasers[0];
     beam.age = 150;
     beam.sweepFrames = 0.0f;  // as it would be by now: the attack's angle stands
-    rec::QueueRandom(0);  // spring base
+    rec::QueueRandom(0);      // spring base
     for (int k = 0; k < 7; ++k) rec::QueueRandom(k);
     const int stars[6][2] = {{0, 0}, {62831, 1}, {31415, 2}, {10000, 0}, {50000, 1}, {20000, 2}};
     for (auto& s : stars)
@@ -454,8 +478,15 @@ TEST(SeasonFamiliarsAttack, BulletScriptsByTagAndAge) {
     };
     auto boss = FinalAt(1, 1);
     for (const Case& c : cases) {
-        const int i = boss->SpawnBullet({.x = 100.0f, .y = 100.0f, .vx = c.vx, .vy = c.vy, .angle = c.angle,
-                                         .speed = c.speed, .kind = 1, .graceFrames = 1000, .tag = c.tag});
+        const int i = boss->SpawnBullet({.x = 100.0f,
+                                         .y = 100.0f,
+                                         .vx = c.vx,
+                                         .vy = c.vy,
+                                         .angle = c.angle,
+                                         .speed = c.speed,
+                                         .kind = 1,
+                                         .graceFrames = 1000,
+                                         .tag = c.tag});
         boss->bullets[i].age = c.age;
     }
     Drive(*boss);

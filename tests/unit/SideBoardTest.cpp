@@ -111,7 +111,8 @@ TEST_F(SideBoardTest, GrazeCountIsRightAlignedInFourCharacters) {
 }
 
 TEST_F(SideBoardTest, DifficultyNameWithHardForAnyOtherValue) {
-    const std::pair<int32_t, const char*> cases[] = {{0, "Easy"}, {1, "Normal"}, {2, "Hard"}, {3, "Hard"}, {-1, "Hard"}};
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "Easy"}, {1, "Normal"}, {2, "Hard"}, {3, "Hard"}, {-1, "Hard"}};
     for (const auto& [difficulty, name] : cases) {
         rec::ClearCalls();
         board.Draw(3, 2, 0, difficulty);

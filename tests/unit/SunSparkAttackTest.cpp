@@ -105,14 +105,9 @@ TEST(SunSparkAttack, SparksStopThenTurnOnThePlayerAndSpeedUp) {
         bool aims;
     };
     const Case cases[] = {
-        {1, 29, 6.0f, 0.5f, 6.0f, false},
-        {1, 30, 6.0f, 0.5f, 0.0f, false},
-        {1, 119, 0.0f, 0.5f, 0.0f, false},
-        {1, 120, 0.0f, 0.5f, 0.1f, true},
-        {1, 140, 2.0f, 0.5f, 2.1f, false},
-        {1, 160, 4.0f, 0.5f, 4.1f, false},
-        {1, 161, 4.1f, 0.5f, 4.1f, false},
-        {0, 30, 3.0f, 0.5f, 3.0f, false},  // rain is left alone
+        {1, 29, 6.0f, 0.5f, 6.0f, false},  {1, 30, 6.0f, 0.5f, 0.0f, false},  {1, 119, 0.0f, 0.5f, 0.0f, false},
+        {1, 120, 0.0f, 0.5f, 0.1f, true},  {1, 140, 2.0f, 0.5f, 2.1f, false}, {1, 160, 4.0f, 0.5f, 4.1f, false},
+        {1, 161, 4.1f, 0.5f, 4.1f, false}, {0, 30, 3.0f, 0.5f, 3.0f, false},  // rain is left alone
         {0, 120, 3.0f, 0.5f, 3.0f, false},
     };
     const float px = 100.0f, py = 600.0f;
@@ -120,8 +115,14 @@ TEST(SunSparkAttack, SparksStopThenTurnOnThePlayerAndSpeedUp) {
         auto boss = NewBoss();
         StartAt(*boss, kSlot, 1);
         boss->timer = 1;
-        const int i = boss->SpawnBullet({.x = 400.0f, .y = 50.0f, .angle = c.angle, .speed = c.speed, .kind = 2,
-                                         .colour = 5, .graceFrames = 300, .tag = c.tag});
+        const int i = boss->SpawnBullet({.x = 400.0f,
+                                         .y = 50.0f,
+                                         .angle = c.angle,
+                                         .speed = c.speed,
+                                         .kind = 2,
+                                         .colour = 5,
+                                         .graceFrames = 300,
+                                         .tag = c.tag});
         boss->bullets[i].age = c.age;
         (*boss->attackTable)[kSlot].Run(*boss, px, py);
         const Bullet& b = boss->bullets[i];

@@ -69,8 +69,9 @@ TEST(TwinSpiralAttack, FirstFrameSetsUpStandsStillAndFiresTheWholeRing) {
                 for (int b = 0; b < 2; ++b) {
                     const Bullet& bullet = boss->bullets[IndexOf(0, i, j, b, r.layers)];
                     const float angle = b == 0 ? AngleA(0, i, j, r.arms) : AngleB(0, i, j, r.arms);
-                    SCOPED_TRACE(testing::Message() << "difficulty " << r.difficulty << " arm " << i
-                                                    << " layer " << j << " spiral " << "AB"[b]);
+                    SCOPED_TRACE(testing::Message()
+                                 << "difficulty " << r.difficulty << " arm " << i << " layer " << j << " spiral "
+                                 << "AB"[b]);
                     EXPECT_EQ(bullet.state, BulletState::Active);
                     EXPECT_EQ(bullet.angle, angle);
                     EXPECT_FLOAT_EQ(bullet.speed, r.speeds[j]);

@@ -19,8 +19,8 @@ TEST(UserFoldersTest, PicturesFolderFromUserDirs) {
         {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/pics/\"\r\n", "/srv/pics"},
         {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/ai/B"},  // the last one holds
         {"XDG_PICTURES_DIR=\"Pictures\"\n", ""},                                         // relative: ignored
-        {"XDG_PICTURES_DIR=$HOME/Pictures\n", ""},                                        // not quoted
-        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},                                            // the home itself: none
+        {"XDG_PICTURES_DIR=$HOME/Pictures\n", ""},                                       // not quoted
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},                                           // the home itself: none
         {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},
         {"# XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", ""},
         {"", ""},

@@ -13,7 +13,8 @@ const Rgb kWhite{1, 1, 1};
 
 // A round body: soft coloured halo, coloured rim with a darker edge, near-white core.
 void Orb(const Surface& s, double cx, double cy, double r, Rgb c, int blur, double core = 0.55) {
-    GlowAt(s, cx, cy, [&](cairo_t* cr) { Circle(cr, 0, 0, r * 1.12); }, c, 0.95, blur);
+    GlowAt(
+        s, cx, cy, [&](cairo_t* cr) { Circle(cr, 0, 0, r * 1.12); }, c, 0.95, blur);
     Pen cr(s);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
@@ -32,10 +33,13 @@ void Orb(const Surface& s, double cx, double cy, double r, Rgb c, int blur, doub
 // A shape drawn three times: halo, coloured body, white core (the path at a smaller scale).
 void Layered(const Surface& s, const PathFn& body, Rgb c, int blur, double coreScale, double coreShiftY = 0) {
     double cx = s.width() / 2.0, cy = s.height() / 2.0;
-    GlowAt(s, cx, cy, [&](cairo_t* cr) {
-        cairo_scale(cr, 1.12, 1.12);
-        body(cr);
-    }, c, 0.95, blur);
+    GlowAt(
+        s, cx, cy,
+        [&](cairo_t* cr) {
+            cairo_scale(cr, 1.12, 1.12);
+            body(cr);
+        },
+        c, 0.95, blur);
     Pen cr(s);
     cairo_translate(cr, cx, cy);
     body(cr);
@@ -73,11 +77,15 @@ void Barrier(const Surface& s, Rgb c, int) {
 
 void Spark(const Surface& s, Rgb c, double outer, double inner, double diag, int blur) {
     double cx = s.width() / 2.0, cy = s.height() / 2.0;
-    GlowAt(s, cx, cy, [&](cairo_t* cr) { Circle(cr, 0, 0, outer * 0.45); }, c, 0.9, blur);
-    Layered(s, [&](cairo_t* cr) {
-        Star(cr, 0, 0, 4, outer, inner, 0);
-        if (diag > 0) Star(cr, 0, 0, 4, diag, inner * 0.9, M_PI / 4);
-    }, c, blur / 2 + 1, 0.5);
+    GlowAt(
+        s, cx, cy, [&](cairo_t* cr) { Circle(cr, 0, 0, outer * 0.45); }, c, 0.9, blur);
+    Layered(
+        s,
+        [&](cairo_t* cr) {
+            Star(cr, 0, 0, 4, outer, inner, 0);
+            if (diag > 0) Star(cr, 0, 0, 4, diag, inner * 0.9, M_PI / 4);
+        },
+        c, blur / 2 + 1, 0.5);
     Pen cr(s);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, inner * 2.2);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
@@ -92,16 +100,20 @@ void SparkSmall(const Surface& s, Rgb c, int) { Spark(s, c, 16.5, 3.2, 0, 4); }
 void SparkBig(const Surface& s, Rgb c, int) { Spark(s, c, 34, 6, 21, 8); }
 
 void Kome(const Surface& s, Rgb c, int) {
-    Layered(s, [](cairo_t* cr) { Ellipse(cr, 0, 0, 6.2, 12.8); }, c, 3, 0.5);
+    Layered(
+        s, [](cairo_t* cr) { Ellipse(cr, 0, 0, 6.2, 12.8); }, c, 3, 0.5);
 }
 
 void Umaibo(const Surface& s, Rgb c, int) {
-    Layered(s, [](cairo_t* cr) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 0, -23, 4.5, M_PI, 2 * M_PI);
-        cairo_arc(cr, 0, 23, 4.5, 0, M_PI);
-        cairo_close_path(cr);
-    }, c, 4, 0.5);
+    Layered(
+        s,
+        [](cairo_t* cr) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, -23, 4.5, M_PI, 2 * M_PI);
+            cairo_arc(cr, 0, 23, 4.5, 0, M_PI);
+            cairo_close_path(cr);
+        },
+        c, 4, 0.5);
 }
 
 void Kodama(const Surface& s, Rgb c, int) {
@@ -151,11 +163,14 @@ void Yosei(const Surface& s, Rgb c, int) {
 }
 
 void Ring(const Surface& s, Rgb c, int) {
-    GlowAt(s, 18, 18, [](cairo_t* cr) {
-        Circle(cr, 0, 0, 15);
-        Circle(cr, 0, 0, 8);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    }, c, 0.95, 3);
+    GlowAt(
+        s, 18, 18,
+        [](cairo_t* cr) {
+            Circle(cr, 0, 0, 15);
+            Circle(cr, 0, 0, 8);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        },
+        c, 0.95, 3);
     Pen cr(s);
     Circle(cr, 18, 18, 11.5);
     SetColour(cr, Darker(c, 0.3));
@@ -170,13 +185,16 @@ void Ring(const Surface& s, Rgb c, int) {
 }
 
 void Ame(const Surface& s, Rgb c, int) {
-    Layered(s, [](cairo_t* cr) {
-        cairo_move_to(cr, 0, 24);
-        cairo_curve_to(cr, 3, 10, 11, 2, 11, -8);
-        cairo_arc_negative(cr, 0, -8, 11, 0, M_PI);
-        cairo_curve_to(cr, -11, 2, -3, 10, 0, 24);
-        cairo_close_path(cr);
-    }, c, 4, 0.52, -5);
+    Layered(
+        s,
+        [](cairo_t* cr) {
+            cairo_move_to(cr, 0, 24);
+            cairo_curve_to(cr, 3, 10, 11, 2, 11, -8);
+            cairo_arc_negative(cr, 0, -8, 11, 0, M_PI);
+            cairo_curve_to(cr, -11, 2, -3, 10, 0, 24);
+            cairo_close_path(cr);
+        },
+        c, 4, 0.52, -5);
 }
 
 void Tama(const Surface& s, Rgb c, int) { Orb(s, 31, 31, 22, c, 8, 0.6); }
@@ -184,9 +202,8 @@ void Odama(const Surface& s, Rgb c, int) { Orb(s, 54, 54, 34, c, 16, 0.62); }
 
 void ThinBeam(const Surface& s, Rgb c) {
     double h = s.height();
-    GlowAt(s, 6, 0, [&](cairo_t* cr) {
-        cairo_rectangle(cr, -3, 4, 6, h - 8);
-    }, c, 1.0, 4);
+    GlowAt(
+        s, 6, 0, [&](cairo_t* cr) { cairo_rectangle(cr, -3, 4, 6, h - 8); }, c, 1.0, 4);
     Pen cr(s);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 12, 0);
     Rgb soft = Lighter(c, 0.8);
@@ -206,7 +223,8 @@ void ThinBeam(const Surface& s, Rgb c) {
 void Laser(const Surface& s, Rgb c, int) { ThinBeam(s, c); }
 
 void Ofuda(const Surface& s, Rgb c, int) {
-    GlowAt(s, 15, 24.5, [](cairo_t* cr) { cairo_rectangle(cr, -11.5, -20.5, 23, 41); }, c, 0.9, 4);
+    GlowAt(
+        s, 15, 24.5, [](cairo_t* cr) { cairo_rectangle(cr, -11.5, -20.5, 23, 41); }, c, 0.9, 4);
     Pen cr(s);
     cairo_translate(cr, 15, 24.5);
     cairo_rectangle(cr, -11, -20, 22, 40);
@@ -226,19 +244,23 @@ void Ofuda(const Surface& s, Rgb c, int) {
 }
 
 void StarKind(const Surface& s, Rgb c, int) {
-    Layered(s, [](cairo_t* cr) { Star(cr, 0, 1, 5, 14, 6.2, 0); }, c, 3, 0.48, 0.5);
+    Layered(
+        s, [](cairo_t* cr) { Star(cr, 0, 1, 5, 14, 6.2, 0); }, c, 3, 0.48, 0.5);
 }
 
 void Rain(const Surface& s, Rgb c, int) {
-    GlowAt(s, 10, 0, [](cairo_t* cr) {
-        cairo_move_to(cr, 0, 2);
-        cairo_curve_to(cr, 5, 8, 6, 12, 5, 15);
-        cairo_line_to(cr, 1, 32);
-        cairo_line_to(cr, -1, 32);
-        cairo_line_to(cr, -5, 15);
-        cairo_curve_to(cr, -6, 12, -5, 8, 0, 2);
-        cairo_close_path(cr);
-    }, c, 0.9, 3);
+    GlowAt(
+        s, 10, 0,
+        [](cairo_t* cr) {
+            cairo_move_to(cr, 0, 2);
+            cairo_curve_to(cr, 5, 8, 6, 12, 5, 15);
+            cairo_line_to(cr, 1, 32);
+            cairo_line_to(cr, -1, 32);
+            cairo_line_to(cr, -5, 15);
+            cairo_curve_to(cr, -6, 12, -5, 8, 0, 2);
+            cairo_close_path(cr);
+        },
+        c, 0.9, 3);
     Pen cr(s);
     cairo_translate(cr, 10, 0);
     cairo_move_to(cr, 0, 3);
@@ -262,7 +284,8 @@ void Rain(const Surface& s, Rgb c, int) {
 }
 
 void Rainbow(const Surface& s, Rgb c, int) {
-    GlowAt(s, 10, 10, [](cairo_t* cr) { Circle(cr, 0, 0, 8.4); }, c, 0.8, 2);
+    GlowAt(
+        s, 10, 10, [](cairo_t* cr) { Circle(cr, 0, 0, 8.4); }, c, 0.8, 2);
     Pen cr(s);
     cairo_pattern_t* g = cairo_pattern_create_radial(10, 10, 0, 10, 10, 8.2);
     cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.25);
@@ -296,10 +319,13 @@ void BkUmaibo(const Surface& s, Rgb c, int) {
         cairo_arc(cr, 0, 13, 4.5, 0, M_PI);
         cairo_close_path(cr);
     };
-    GlowAt(s, 14, 20, [&](cairo_t* cr) {
-        cairo_scale(cr, 1.35, 1.1);
-        rod(cr);
-    }, Lighter(c, 0.2), 1.0, 4);
+    GlowAt(
+        s, 14, 20,
+        [&](cairo_t* cr) {
+            cairo_scale(cr, 1.35, 1.1);
+            rod(cr);
+        },
+        Lighter(c, 0.2), 1.0, 4);
     Pen cr(s);
     cairo_translate(cr, 14, 20);
     rod(cr);
@@ -311,7 +337,8 @@ void BkUmaibo(const Surface& s, Rgb c, int) {
 }
 
 void Tubu(const Surface& s, Rgb c, int) {
-    Layered(s, [](cairo_t* cr) { Ellipse(cr, 0, 0, 3.6, 6.2); }, c, 2, 0.5);
+    Layered(
+        s, [](cairo_t* cr) { Ellipse(cr, 0, 0, 3.6, 6.2); }, c, 2, 0.5);
 }
 
 using CellFn = void (*)(const Surface&, Rgb, int);
@@ -323,15 +350,24 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"00.small.png", 8, 1, 16, 16, 8, Small},        {"01.barrier.png", 8, 1, 28, 30, 8, Barrier},
-    {"02.sparkSmall.png", 8, 1, 38, 38, 8, SparkSmall}, {"03.kome.png", 8, 1, 18, 31, 8, Kome},
-    {"04.umaibo.png", 8, 1, 64, 64, 8, Umaibo},       {"05.sparkBig.png", 8, 1, 76, 76, 8, SparkBig},
-    {"06.kodama.png", 8, 1, 32, 32, 8, Kodama},       {"07.yosei.png", 8, 1, 54, 54, 8, Yosei},
-    {"08.ring.png", 8, 1, 36, 36, 8, Ring},           {"09.ame.png", 8, 1, 30, 57, 8, Ame},
-    {"10.tama.png", 8, 1, 62, 62, 8, Tama},           {"11.odama.png", 8, 1, 108, 108, 8, Odama},
-    {"12.laser.png", 8, 1, 12, 240, 8, Laser},        {"13.ofuda.png", 4, 2, 30, 49, 8, Ofuda},
-    {"14.star.png", 8, 1, 34, 34, 8, StarKind},       {"15.rain.png", 8, 1, 20, 34, 8, Rain},
-    {"16.rainbow.png", 8, 1, 20, 20, 8, Rainbow},     {"17.bkumaibo.png", 8, 1, 28, 40, 8, BkUmaibo},
+    {"00.small.png", 8, 1, 16, 16, 8, Small},
+    {"01.barrier.png", 8, 1, 28, 30, 8, Barrier},
+    {"02.sparkSmall.png", 8, 1, 38, 38, 8, SparkSmall},
+    {"03.kome.png", 8, 1, 18, 31, 8, Kome},
+    {"04.umaibo.png", 8, 1, 64, 64, 8, Umaibo},
+    {"05.sparkBig.png", 8, 1, 76, 76, 8, SparkBig},
+    {"06.kodama.png", 8, 1, 32, 32, 8, Kodama},
+    {"07.yosei.png", 8, 1, 54, 54, 8, Yosei},
+    {"08.ring.png", 8, 1, 36, 36, 8, Ring},
+    {"09.ame.png", 8, 1, 30, 57, 8, Ame},
+    {"10.tama.png", 8, 1, 62, 62, 8, Tama},
+    {"11.odama.png", 8, 1, 108, 108, 8, Odama},
+    {"12.laser.png", 8, 1, 12, 240, 8, Laser},
+    {"13.ofuda.png", 4, 2, 30, 49, 8, Ofuda},
+    {"14.star.png", 8, 1, 34, 34, 8, StarKind},
+    {"15.rain.png", 8, 1, 20, 34, 8, Rain},
+    {"16.rainbow.png", 8, 1, 20, 20, 8, Rainbow},
+    {"17.bkumaibo.png", 8, 1, 28, 40, 8, BkUmaibo},
     {"18.tubu.png", 9, 1, 12, 18, 9, Tubu},
 };
 
@@ -408,14 +444,17 @@ void MakeBulletSheets(Output& out) {
         // Enlarged on the contact sheet as far as two copies side by side still fit.
         double enlarge = std::max(1, std::min(3, 1250 / (k.w * k.columns)));
         if (k.h >= 200) enlarge = 1;
-        Sheet(out, k.file, k.columns, k.rows, k.w, k.h, k.cells, palette,
-              [&](const Surface& cell, Rgb c) { k.draw(cell, c, 0); }, enlarge);
+        Sheet(
+            out, k.file, k.columns, k.rows, k.w, k.h, k.cells, palette,
+            [&](const Surface& cell, Rgb c) { k.draw(cell, c, 0); }, enlarge);
     }
     // Laser sets: 0 ice blue and crimson, 1 violet and jade, 2 the eight bullet colours.
     const std::vector<Rgb> set0 = {Hex(0x4cc8ff), Hex(0xff3050)};
     const std::vector<Rgb> set1 = {Hex(0xb050ff), Hex(0x30e090)};
-    Sheet(out, "laserBody0.png", 2, 1, 60, 920, 2, set0, [](const Surface& s, Rgb c) { WideBeam(s, c, false); }, 0.5);
-    Sheet(out, "laserBody1.png", 2, 1, 60, 920, 2, set1, [](const Surface& s, Rgb c) { WideBeam(s, c, true); }, 0.5);
+    Sheet(
+        out, "laserBody0.png", 2, 1, 60, 920, 2, set0, [](const Surface& s, Rgb c) { WideBeam(s, c, false); }, 0.5);
+    Sheet(
+        out, "laserBody1.png", 2, 1, 60, 920, 2, set1, [](const Surface& s, Rgb c) { WideBeam(s, c, true); }, 0.5);
     Sheet(out, "laserBody2.png", 8, 1, 12, 240, 8, palette, ThinBeam, 1);
     Sheet(out, "laserRoot0.png", 2, 1, 60, 60, 2, set0, Root, 2);
     Sheet(out, "laserRoot1.png", 2, 1, 10, 10, 2, set1, Root, 4);

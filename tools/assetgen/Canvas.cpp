@@ -8,14 +8,10 @@
 
 namespace assetgen {
 
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Lighter(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
 Rgb Darker(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
-Rgb Hex(unsigned v) {
-    return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
-}
+Rgb Hex(unsigned v) { return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0}; }
 
 Surface::Surface(int w, int h)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), width_(w), height_(h) {}
@@ -111,7 +107,8 @@ void Calm(const Surface& s, double brightness, double saturation) {
             double r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
             double grey = 0.2126 * r + 0.7152 * g + 0.0722 * b;
             auto calm = [&](double v) {
-                return static_cast<uint32_t>(std::lround(std::clamp((grey + (v - grey) * saturation) * brightness, 0.0, 255.0)));
+                return static_cast<uint32_t>(
+                    std::lround(std::clamp((grey + (v - grey) * saturation) * brightness, 0.0, 255.0)));
             };
             row[x] = (p & 0xFF000000u) | calm(r) << 16 | calm(g) << 8 | calm(b);
         }
@@ -165,7 +162,8 @@ void Star(cairo_t* cr, double cx, double cy, int points, double outer, double in
 
 namespace {
 void UseFont(cairo_t* cr, const char* family, bool bold, double size) {
-    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
 }
 }  // namespace

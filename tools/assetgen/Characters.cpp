@@ -53,7 +53,8 @@ void BigPicture(Output& out) {
 
 void Satellite(Output& out) {
     Surface s(18, 18);
-    GlowAt(s, 9, 9, [](cairo_t* cr) { Circle(cr, 0, 0, 6); }, Hex(0x40e0ff), 0.9, 3);
+    GlowAt(
+        s, 9, 9, [](cairo_t* cr) { Circle(cr, 0, 0, 6); }, Hex(0x40e0ff), 0.9, 3);
     Pen cr(s);
     Star(cr, 9, 9, 4, 7, 2.6, 0);
     SetColour(cr, Hex(0x9af0ff));
@@ -111,19 +112,21 @@ void Beam(Output& out) {
     const Rgb core{1, 1, 1}, inner{0.75, 0.95, 1}, outer{0.3, 0.68, 1}, rim{0.18, 0.45, 1};
     Surface s(w, h);
     ShadePixels(s, [&](double x, double y, Rgb& c, double& alpha) {
-        const double along = y / h;                                           // 0 at the ship
-        const double across = std::fabs(x / w - 0.5);                        // 0 on the axis
-        const double half = 0.09 + 0.41 * SmoothStep(0.0, 0.45, along);      // the flare
-        const double r = across / half;                                       // 1 at the beam's edge
+        const double along = y / h;                                      // 0 at the ship
+        const double across = std::fabs(x / w - 0.5);                    // 0 on the axis
+        const double half = 0.09 + 0.41 * SmoothStep(0.0, 0.45, along);  // the flare
+        const double r = across / half;                                  // 1 at the beam's edge
         double body = 1 - SmoothStep(0.55, 1.0, r);
         double glow = 0.3 * (1 - SmoothStep(0.8, 1.35, r));
         // Streaks that run along the beam and spread with it.
         double streak = 0;
         for (double at : {0.3, 0.58, 0.82}) streak += std::exp(-std::pow((r - at) * half * w / 2.2, 2));
-        c = r < 0.3 ? Mix(core, inner, r / 0.3) : r < 0.7 ? Mix(inner, outer, (r - 0.3) / 0.4) : Mix(outer, rim, std::min(1.0, (r - 0.7) / 0.3));
+        c = r < 0.3   ? Mix(core, inner, r / 0.3)
+            : r < 0.7 ? Mix(inner, outer, (r - 0.3) / 0.4)
+                      : Mix(outer, rim, std::min(1.0, (r - 0.7) / 0.3));
         c = Mix(c, {0.88, 0.97, 1}, 0.35 * std::min(1.0, streak));
         alpha = std::max(body * (0.93 + 0.07 * std::min(1.0, streak)), glow);
-        alpha *= SmoothStep(6, 30, y);                   // fades in above the ship
+        alpha *= SmoothStep(6, 30, y);                    // fades in above the ship
         alpha *= 1 - 0.5 * SmoothStep(0.55, 1.0, along);  // and thins out far away
     });
     out.Picture(s, "img/char/bom.png", 0.5);
@@ -131,7 +134,8 @@ void Beam(Output& out) {
 
 void Hitbox(Output& out) {
     Surface s(20, 20);
-    GlowAt(s, 10, 10, [](cairo_t* cr) { Circle(cr, 0, 0, 6); }, Hex(0xff3050), 0.8, 3);
+    GlowAt(
+        s, 10, 10, [](cairo_t* cr) { Circle(cr, 0, 0, 6); }, Hex(0xff3050), 0.8, 3);
     Pen cr(s);
     Circle(cr, 10, 10, 7.5);
     SetColour(cr, Hex(0xff4060));
@@ -176,7 +180,8 @@ void Boss(Output& out) {
 
 void Sun(Output& out) {
     Surface s(56, 56);
-    GlowAt(s, 28, 28, [](cairo_t* cr) { Circle(cr, 0, 0, 16); }, Hex(0xffa020), 0.9, 8);
+    GlowAt(
+        s, 28, 28, [](cairo_t* cr) { Circle(cr, 0, 0, 16); }, Hex(0xffa020), 0.9, 8);
     Pen cr(s);
     Star(cr, 28, 28, 12, 26, 14, 0);
     SetColour(cr, Hex(0xffb020));

@@ -34,7 +34,8 @@ void Checker(cairo_t* cr, int x, int y, int w, int h, Rgb a, Rgb b) {
     cairo_fill(cr);
     SetColour(cr, b);
     for (int j = 0; j < h; j += 8)
-        for (int i = ((j / 8) % 2) * 8; i < w; i += 16) cairo_rectangle(cr, x + i, y + j, std::min(8, w - i), std::min(8, h - j));
+        for (int i = ((j / 8) % 2) * 8; i < w; i += 16)
+            cairo_rectangle(cr, x + i, y + j, std::min(8, w - i), std::min(8, h - j));
     cairo_fill(cr);
 }
 

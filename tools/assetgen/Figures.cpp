@@ -272,23 +272,39 @@ Look Spirit(int season) {
     Look l;
     switch (season) {
         case 0:
-            l.hair = Hex(0xf0a0bc); l.hairLight = Hex(0xffd8e6); l.eyes = Hex(0x5cc070);
-            l.dress = Hex(0xf8c8da); l.dressTrim = Hex(0xd85888); l.collar = Hex(0xfff4f8);
+            l.hair = Hex(0xf0a0bc);
+            l.hairLight = Hex(0xffd8e6);
+            l.eyes = Hex(0x5cc070);
+            l.dress = Hex(0xf8c8da);
+            l.dressTrim = Hex(0xd85888);
+            l.collar = Hex(0xfff4f8);
             l.accessory = Accessory::Sakura;
             break;
         case 1:
-            l.hair = Hex(0x58b878); l.hairLight = Hex(0xb8eec0); l.eyes = Hex(0xf0a020);
-            l.dress = Hex(0xf6f6ee); l.dressTrim = Hex(0x3a7ad8); l.collar = Hex(0xfff0a0);
+            l.hair = Hex(0x58b878);
+            l.hairLight = Hex(0xb8eec0);
+            l.eyes = Hex(0xf0a020);
+            l.dress = Hex(0xf6f6ee);
+            l.dressTrim = Hex(0x3a7ad8);
+            l.collar = Hex(0xfff0a0);
             l.accessory = Accessory::Sunflower;
             break;
         case 2:
-            l.hair = Hex(0xd8742c); l.hairLight = Hex(0xf8c070); l.eyes = Hex(0xa02828);
-            l.dress = Hex(0xb0482c); l.dressTrim = Hex(0xf0b040); l.collar = Hex(0xfbe8c8);
+            l.hair = Hex(0xd8742c);
+            l.hairLight = Hex(0xf8c070);
+            l.eyes = Hex(0xa02828);
+            l.dress = Hex(0xb0482c);
+            l.dressTrim = Hex(0xf0b040);
+            l.collar = Hex(0xfbe8c8);
             l.accessory = Accessory::Maple;
             break;
         default:
-            l.hair = Hex(0xd8e2f2); l.hairLight = Hex(0xffffff); l.eyes = Hex(0x4878d8);
-            l.dress = Hex(0x5a7cc0); l.dressTrim = Hex(0xe8f0ff); l.collar = Hex(0xffffff);
+            l.hair = Hex(0xd8e2f2);
+            l.hairLight = Hex(0xffffff);
+            l.eyes = Hex(0x4878d8);
+            l.dress = Hex(0x5a7cc0);
+            l.dressTrim = Hex(0xe8f0ff);
+            l.collar = Hex(0xffffff);
             l.accessory = Accessory::Snow;
             break;
     }
@@ -356,7 +372,8 @@ void DrawAccessory(cairo_t* cr, Accessory a, double x, double y, double size) {
         case Accessory::Ribbon:
             for (int side = -1; side <= 1; side += 2) {
                 cairo_move_to(cr, x, y);
-                cairo_curve_to(cr, x + side * size * 0.6, y - size * 0.7, x + side * size * 1.1, y - size * 0.3, x + side * size, y + size * 0.1);
+                cairo_curve_to(cr, x + side * size * 0.6, y - size * 0.7, x + side * size * 1.1, y - size * 0.3,
+                               x + side * size, y + size * 0.1);
                 cairo_curve_to(cr, x + side * size * 0.9, y + size * 0.5, x + side * size * 0.4, y + size * 0.3, x, y);
                 cairo_close_path(cr);
             }

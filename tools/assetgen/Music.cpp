@@ -10,7 +10,7 @@ namespace assetgen {
 namespace {
 
 struct Chord {
-    int root = 62;     // midi
+    int root = 62;  // midi
     bool minor = true;
     int Third() const { return root + (minor ? 3 : 4); }
     std::vector<int> Tones() const { return {root, Third(), root + 7}; }
@@ -21,7 +21,8 @@ constexpr Chord Dm{62, true}, Bb{58, false}, C{60, false}, A{57, false}, Gm{55, 
 // A loop being filled: notes that ring past the end come round to the start.
 class Loop {
 public:
-    Loop(size_t steps, size_t stepSamples) : step_(stepSamples), s_{Mono(steps * stepSamples), Mono(steps * stepSamples)} {}
+    Loop(size_t steps, size_t stepSamples)
+        : step_(stepSamples), s_{Mono(steps * stepSamples), Mono(steps * stepSamples)} {}
     size_t StepSamples() const { return step_; }
     double StepSeconds() const { return static_cast<double>(step_) / kRate; }
     void Add(double step, const Mono& voice, double gain, double pan) {
@@ -72,7 +73,8 @@ double Release(double t, double length, double release) {
 Mono Koto(int midi, uint64_t seed, double ring = 1.6) {
     KarplusString s(NoteHz(midi), 0.35, seed);
     OnePole lp(5000);
-    return Voice(ring, [&](double t) { return lp.Low(s.Next()) * Decay(t, ring * 1.4) * std::min(1.0, (ring - t) * 20); });
+    return Voice(ring,
+                 [&](double t) { return lp.Low(s.Next()) * Decay(t, ring * 1.4) * std::min(1.0, (ring - t) * 20); });
 }
 
 Mono Pad(const std::vector<int>& notes, double seconds) {
@@ -188,8 +190,8 @@ Mono Block() {
 // ---- melody ----
 
 struct Note {
-    int step;   // from the start of the bar
-    int length; // steps
+    int step;    // from the start of the bar
+    int length;  // steps
 };
 
 // Rhythm patterns of one bar in 16ths.
@@ -266,7 +268,8 @@ Phrase Compose(const std::vector<Chord>& bars, const std::vector<std::vector<Not
         }
     }
     // Phrases end at rest on the chord's root.
-    if (!p.notes.empty()) p.notes.back().first = NearestChordTone({bars.back().root, bars.back().minor}, p.notes.back().first, low, high);
+    if (!p.notes.empty())
+        p.notes.back().first = NearestChordTone({bars.back().root, bars.back().minor}, p.notes.back().first, low, high);
     return p;
 }
 
@@ -334,19 +337,23 @@ Stereo BattleTune() {
             loop.Add(bar + 4, Snare(++seed), 0.32, 0.05);
             loop.Add(bar + 12, Snare(++seed), 0.32, 0.05);
         }
-        for (int s = 0; s < 16; s += 2) loop.Add(bar + s, Hat(++seed, s % 4 == 2 ? 0.12 : 0.04), s % 4 == 2 ? 0.09 : 0.06, 0.3);
+        for (int s = 0; s < 16; s += 2)
+            loop.Add(bar + s, Hat(++seed, s % 4 == 2 ? 0.12 : 0.04), s % 4 == 2 ? 0.09 : 0.06, 0.3);
         if (b % 4 == 3) {
             for (int s : {12, 13, 14, 15}) loop.Add(bar + s, Taiko(++seed), 0.3, -0.1 + 0.05 * (s - 12));
         }
         // Bass in driving eighths.
         const int pattern[8] = {0, 0, 12, 0, 7, 0, 12, 10};
-        for (int i = 0; i < 8; ++i) loop.Add(bar + i * 2, Bass(c.root - 24 + pattern[i] % 12 + (pattern[i] == 12 ? 12 : 0), 1.7 * step, true), 0.32, 0);
+        for (int i = 0; i < 8; ++i)
+            loop.Add(bar + i * 2, Bass(c.root - 24 + pattern[i] % 12 + (pattern[i] == 12 ? 12 : 0), 1.7 * step, true),
+                     0.32, 0);
         // Pad.
         loop.Add(bar, Pad({c.root, c.Third(), c.root + 7}, 16 * step), bridge || intro ? 0.12 : 0.08, 0);
         // Koto sixteenths in the intro, the second half and the bridge.
         if (intro || bridge || b >= 20) {
             const int arp[4] = {c.root, c.root + 7, c.Third() + 12, c.root + 12};
-            for (int i = 0; i < 16; ++i) loop.Add(bar + i, Koto(arp[i % 4], ++seed, 0.5), intro || bridge ? 0.18 : 0.1, -0.4);
+            for (int i = 0; i < 16; ++i)
+                loop.Add(bar + i, Koto(arp[i % 4], ++seed, 0.5), intro || bridge ? 0.18 : 0.1, -0.4);
         }
     }
     // Lead: two eight-bar phrases in each of the two sections, the second section higher.
@@ -355,7 +362,8 @@ Stereo BattleTune() {
         size_t from = 4 + part * 8;
         std::vector<Chord> phraseBars(bars.begin() + from, bars.begin() + from + 8);
         bool high = part >= 2;
-        Phrase p = Compose(phraseBars, kDrivingRhythms, part % 2 ? orderB : orderA, high ? 69 : 62, high ? 86 : 79, 40 + part);
+        Phrase p = Compose(phraseBars, kDrivingRhythms, part % 2 ? orderB : orderA, high ? 69 : 62, high ? 86 : 79,
+                           40 + part);
         for (const auto& [m, n] : p.notes) {
             loop.Add(from * 16 + n.step, Lead(m, n.length * step * 0.85), 0.2, 0.1);
             if (high) loop.Add(from * 16 + n.step, Koto(m + 12, ++seed, 0.6), 0.08, -0.2);

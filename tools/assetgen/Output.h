@@ -9,7 +9,7 @@
 namespace assetgen {
 
 struct Written {
-    std::string path;   // relative to dat/
+    std::string path;    // relative to dat/
     double enlarge = 1;  // how much the contact sheet blows it up
 };
 

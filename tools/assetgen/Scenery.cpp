@@ -151,7 +151,8 @@ void Summer(Output& out) {
     {
         Pen cr(s);
         VerticalGradient(cr, 700, 720, Hex(0x04101c), Hex(0x0c2a30));
-        for (int i = 0; i < 120; ++i) SoftDot(cr, rng.Range(0, 700), rng.Range(0, 360), rng.Range(1, 2.2), Hex(0xe0f0ff), 0.6);
+        for (int i = 0; i < 120; ++i)
+            SoftDot(cr, rng.Range(0, 700), rng.Range(0, 360), rng.Range(1, 2.2), Hex(0xe0f0ff), 0.6);
         Hills(cr, 700, 720, 430, 50, 2.0, Hex(0x0a2026), 1);
         // Bamboo stalks with joints and leaves.
         for (int b = 0; b < 16; ++b) {
@@ -390,7 +391,8 @@ void TitlePicture(Output& out) {
     {
         Pen cr(s);
         VerticalGradient(cr, 960, 720, Hex(0x080a18), Hex(0x221a34));
-        for (int i = 0; i < 150; ++i) SoftDot(cr, rng.Range(0, 960), rng.Range(0, 420), rng.Range(1, 2.4), Hex(0xe8e8ff), 0.6);
+        for (int i = 0; i < 150; ++i)
+            SoftDot(cr, rng.Range(0, 960), rng.Range(0, 420), rng.Range(1, 2.4), Hex(0xe8e8ff), 0.6);
         SoftDot(cr, 800, 130, 150, Hex(0xfff0d0), 0.22);
         Circle(cr, 800, 130, 58);
         SetColour(cr, Hex(0xfff4dc), 0.85);
@@ -489,71 +491,83 @@ void Emblem(Output& out, const char* file, const std::function<void(cairo_t*)>& 
 }
 
 void Emblems(Output& out) {
-    Emblem(out, "sakura.png", [](cairo_t* cr) {
-        SakuraPath(cr, 0, 0, 200, 0);
-        SetColour(cr, Hex(0xe87aa6), kEmblemFill);
-        cairo_fill_preserve(cr);
-        SetColour(cr, Hex(0xffe0ec));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        for (int i = 0; i < 5; ++i) {
-            double a = -M_PI / 2 + i * 2 * M_PI / 5;
-            cairo_move_to(cr, 0, 0);
-            cairo_line_to(cr, 70 * std::cos(a), 70 * std::sin(a));
-            Circle(cr, 76 * std::cos(a), 76 * std::sin(a), 8);
-        }
-        SetColour(cr, Hex(0xfff0a0), kEmblemLine);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-    }, Hex(0xffb0d0));
-    Emblem(out, "taiyo.png", [](cairo_t* cr) {
-        Star(cr, 0, 0, 16, 205, 120, 0);
-        SetColour(cr, Hex(0xffb040), kEmblemFill);
-        cairo_fill(cr);
-        Circle(cr, 0, 0, 110);
-        SetColour(cr, Hex(0xe0b050), kEmblemFill);
-        cairo_fill_preserve(cr);
-        SetColour(cr, Hex(0xfff8d0), kEmblemLine);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        Circle(cr, 0, 0, 80);
-        cairo_stroke(cr);
-    }, Hex(0xffc060));
-    Emblem(out, "kaede.png", [](cairo_t* cr) {
-        MaplePath(cr, 0, 10, 210, 0);
-        SetColour(cr, Hex(0xf05a28), kEmblemFill);
-        cairo_fill_preserve(cr);
-        SetColour(cr, Hex(0xffc080));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        const double angles[7] = {0, 0.85, 1.7, 2.55, -2.55, -1.7, -0.85};
-        const double lobes[7] = {1.0, 0.82, 0.55, 0.3, 0.3, 0.55, 0.82};
-        for (int i = 0; i < 7; ++i) {
-            double a = -M_PI / 2 + angles[i];
+    Emblem(
+        out, "sakura.png",
+        [](cairo_t* cr) {
+            SakuraPath(cr, 0, 0, 200, 0);
+            SetColour(cr, Hex(0xe87aa6), kEmblemFill);
+            cairo_fill_preserve(cr);
+            SetColour(cr, Hex(0xffe0ec));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            for (int i = 0; i < 5; ++i) {
+                double a = -M_PI / 2 + i * 2 * M_PI / 5;
+                cairo_move_to(cr, 0, 0);
+                cairo_line_to(cr, 70 * std::cos(a), 70 * std::sin(a));
+                Circle(cr, 76 * std::cos(a), 76 * std::sin(a), 8);
+            }
+            SetColour(cr, Hex(0xfff0a0), kEmblemLine);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+        },
+        Hex(0xffb0d0));
+    Emblem(
+        out, "taiyo.png",
+        [](cairo_t* cr) {
+            Star(cr, 0, 0, 16, 205, 120, 0);
+            SetColour(cr, Hex(0xffb040), kEmblemFill);
+            cairo_fill(cr);
+            Circle(cr, 0, 0, 110);
+            SetColour(cr, Hex(0xe0b050), kEmblemFill);
+            cairo_fill_preserve(cr);
+            SetColour(cr, Hex(0xfff8d0), kEmblemLine);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            Circle(cr, 0, 0, 80);
+            cairo_stroke(cr);
+        },
+        Hex(0xffc060));
+    Emblem(
+        out, "kaede.png",
+        [](cairo_t* cr) {
+            MaplePath(cr, 0, 10, 210, 0);
+            SetColour(cr, Hex(0xf05a28), kEmblemFill);
+            cairo_fill_preserve(cr);
+            SetColour(cr, Hex(0xffc080));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            const double angles[7] = {0, 0.85, 1.7, 2.55, -2.55, -1.7, -0.85};
+            const double lobes[7] = {1.0, 0.82, 0.55, 0.3, 0.3, 0.55, 0.82};
+            for (int i = 0; i < 7; ++i) {
+                double a = -M_PI / 2 + angles[i];
+                cairo_move_to(cr, 0, 10);
+                cairo_line_to(cr, 190 * lobes[i] * std::cos(a), 10 + 190 * lobes[i] * std::sin(a));
+            }
             cairo_move_to(cr, 0, 10);
-            cairo_line_to(cr, 190 * lobes[i] * std::cos(a), 10 + 190 * lobes[i] * std::sin(a));
-        }
-        cairo_move_to(cr, 0, 10);
-        cairo_line_to(cr, 0, 220);
-        SetColour(cr, Hex(0xffc080), kEmblemLine);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-    }, Hex(0xff8040));
-    Emblem(out, "yuki.png", [](cairo_t* cr) {
-        SnowPath(cr, 0, 0, 205, 18);
-        SetColour(cr, Hex(0x80b8ff), kEmblemFill);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 7);
-        SetColour(cr, Hex(0xf0f8ff), kEmblemLine);
-        cairo_stroke(cr);
-        for (int i = 0; i < 6; ++i) {
-            double a = i * M_PI / 3 - M_PI / 2;
-            cairo_line_to(cr, 60 * std::cos(a), 60 * std::sin(a));
-        }
-        cairo_close_path(cr);
-        SetColour(cr, Hex(0x90b0d8), kEmblemFill);
-        cairo_fill(cr);
-    }, Hex(0xa0d0ff));
+            cairo_line_to(cr, 0, 220);
+            SetColour(cr, Hex(0xffc080), kEmblemLine);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        },
+        Hex(0xff8040));
+    Emblem(
+        out, "yuki.png",
+        [](cairo_t* cr) {
+            SnowPath(cr, 0, 0, 205, 18);
+            SetColour(cr, Hex(0x80b8ff), kEmblemFill);
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 7);
+            SetColour(cr, Hex(0xf0f8ff), kEmblemLine);
+            cairo_stroke(cr);
+            for (int i = 0; i < 6; ++i) {
+                double a = i * M_PI / 3 - M_PI / 2;
+                cairo_line_to(cr, 60 * std::cos(a), 60 * std::sin(a));
+            }
+            cairo_close_path(cr);
+            SetColour(cr, Hex(0x90b0d8), kEmblemFill);
+            cairo_fill(cr);
+        },
+        Hex(0xa0d0ff));
 }
 
 void MagicCircle(Output& out, const char* file, Rgb c, Rgb c2, int points, const char* const* glyphs, int glyphCount) {
@@ -583,9 +597,12 @@ void MagicCircle(Output& out, const char* file, Rgb c, Rgb c2, int points, const
         for (int k = 0; k < 2; ++k) {
             const int step = 2;
             for (int i = 0; i <= points; ++i) {
-                double a = -M_PI / 2 + k * (points == 6 ? 2 : 1) * M_PI / points + (i * step % points) * 2 * M_PI / points;
-                if (i == 0) cairo_move_to(cr, 146 * std::cos(a), 146 * std::sin(a));
-                else cairo_line_to(cr, 146 * std::cos(a), 146 * std::sin(a));
+                double a = -M_PI / 2 + k * (points == 6 ? 2 : 1) * M_PI / points +
+                           (i * step % points) * 2 * M_PI / points;
+                if (i == 0)
+                    cairo_move_to(cr, 146 * std::cos(a), 146 * std::sin(a));
+                else
+                    cairo_line_to(cr, 146 * std::cos(a), 146 * std::sin(a));
             }
             cairo_close_path(cr);
             SetColour(cr, k == 0 ? c : c2, 0.9);

@@ -18,7 +18,7 @@ struct Stereo {
 };
 
 double NoteHz(double midi);
-double Sine(double phase);      // phase in turns
+double Sine(double phase);  // phase in turns
 double Triangle(double phase);
 double Pulse(double phase, double width);
 double Saw(double phase);

@@ -19,9 +19,9 @@ public:
     bool Open(const std::string& path);
     bool IsOpen() const { return file != nullptr; }
 
-    void Start();              // just before Game::Update
-    void Stop(int frame);      // just after it: writes the frame's line
-    bool Close();              // false when a write failed on the way, the final flush included
+    void Start();                                   // just before Game::Update
+    void Stop(int frame);                           // just after it: writes the frame's line
+    bool Close();                                   // false when a write failed on the way, the final flush included
     const std::string& Why() const { return why; }  // why the first failed write failed
 
 private:

@@ -46,9 +46,12 @@ void ReleaseInterrupts() {
 
 const char* SignalName(int signal) {
     switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
     }
     return "a signal";
 }
@@ -110,7 +113,8 @@ void HeadlessRunner::RecordAudio() {
 }
 
 int HeadlessRunner::Run() {
-    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets, options.bulletFrames)) return 1;
+    if (!options.traceFile.empty() && !trace.Open(options.traceFile, options.traceBullets, options.bulletFrames))
+        return 1;
     if (!options.audioFile.empty()) {
         if (!audio.Open(options.audioFile, kAudioRate)) return 1;
         audioBlock.assign(2 * kAudioFramesPerFrame, 0);

@@ -37,5 +37,5 @@ private:
     FrameTimeWriter frameTimes;
     WavWriter audio;
     std::vector<int16_t> audioBlock;  // one frame of the mix
-    int32_t screenAtStart = 0;  // the screen when the current frame began
+    int32_t screenAtStart = 0;        // the screen when the current frame began
 };

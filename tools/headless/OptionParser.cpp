@@ -56,7 +56,8 @@ bool ReplayFile(const std::string& value, Options& o, std::string&) {
 bool Shot(const std::string& value, Options& o, std::string& error) {
     size_t colon = value.find(':');
     long long frame = 0;
-    if (colon == std::string::npos || colon + 1 >= value.size() || !ParseNumber(value.substr(0, colon), 1, 100000000, frame))
+    if (colon == std::string::npos || colon + 1 >= value.size() ||
+        !ParseNumber(value.substr(0, colon), 1, 100000000, frame))
         return error = "--screenshot wants FRAME:FILE.png, FRAME from 1", false;
     o.screenshots.push_back(Screenshot{static_cast<int>(frame), value.substr(colon + 1)});
     return true;
@@ -117,11 +118,19 @@ bool Help(const std::string&, Options& o, std::string&) {
 }
 
 constexpr OptionEntry kOptions[] = {
-    {"--frames", true, Frames},   {"--seed", true, Seed}, {"--input", true, Input}, {"--replay", true, ReplayFile},
-    {"--screenshot", true, Shot}, {"--dat", true, Dat},   {"--trace", true, Trace},
-    {"--trace-bullets", false, TraceBullets}, {"--audio", true, Audio},
-    {"--invincible", false, Invincible}, {"--help", false, Help},
-    {"--trace-bullets-frames", true, TraceBulletFrames}, {"--frame-times", true, FrameTimes},
+    {"--frames", true, Frames},
+    {"--seed", true, Seed},
+    {"--input", true, Input},
+    {"--replay", true, ReplayFile},
+    {"--screenshot", true, Shot},
+    {"--dat", true, Dat},
+    {"--trace", true, Trace},
+    {"--trace-bullets", false, TraceBullets},
+    {"--audio", true, Audio},
+    {"--invincible", false, Invincible},
+    {"--help", false, Help},
+    {"--trace-bullets-frames", true, TraceBulletFrames},
+    {"--frame-times", true, FrameTimes},
     {"--plain-drawing", false, PlainDrawing},
     {"--attack", true, Attack},
 };

@@ -46,7 +46,9 @@ bool TraceWriter::Close() {
     return !failed;
 }
 
-void TraceWriter::ObserveRandom(int max, int value, void* self) { static_cast<TraceWriter*>(self)->AddRandom(max, value); }
+void TraceWriter::ObserveRandom(int max, int value, void* self) {
+    static_cast<TraceWriter*>(self)->AddRandom(max, value);
+}
 
 void TraceWriter::ObserveSound(const char* path, void* self) { static_cast<TraceWriter*>(self)->AddSound(path); }
 

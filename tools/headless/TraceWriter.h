@@ -70,7 +70,7 @@ private:
     bool failed = false;
     std::string why;
     bool needComma = false;
-    std::string line;      // the line being built, reused every frame
-    std::string randoms;   // "[max,value]" pairs since the last line, comma-separated
-    std::string sounds;    // quoted paths since the last line, comma-separated
+    std::string line;     // the line being built, reused every frame
+    std::string randoms;  // "[max,value]" pairs since the last line, comma-separated
+    std::string sounds;   // quoted paths since the last line, comma-separated
 };

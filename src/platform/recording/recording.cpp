@@ -51,9 +51,7 @@ void Record(const char* op, std::vector<double> num, std::string text = {}) {
     S().calls.push_back(rec::Call{op, std::move(num), std::move(text)});
 }
 
-bool IsMissing(const std::string& path) {
-    return S().allMissing || S().missing.count(path) > 0;
-}
+bool IsMissing(const std::string& path) { return S().allMissing || S().missing.count(path) > 0; }
 
 int32_t NewHandle(const std::string& path) {
     int32_t h = S().nextHandle++;
@@ -140,14 +138,12 @@ int RandomUpTo(int max) {
 
 // --- pictures and drawing ---------------------------------------------------------------
 Colour MakeColor(int r, int g, int b) {
-    return (static_cast<Colour>(r & 255) << 16) | (static_cast<Colour>(g & 255) << 8) |
-           static_cast<Colour>(b & 255);
+    return (static_cast<Colour>(r & 255) << 16) | (static_cast<Colour>(g & 255) << 8) | static_cast<Colour>(b & 255);
 }
 
 int32_t LoadImageFile(const char* path, int) { return LoadResource("LoadImageFile", path); }
 
-int LoadImageCells(const char* path, int total, int columns, int rows, int w, int h,
-                   int32_t* out, int) {
+int LoadImageCells(const char* path, int total, int columns, int rows, int w, int h, int32_t* out, int) {
     bool missing = IsMissing(path);
     if (missing) std::fprintf(stderr, "kiritou: cannot load %s\n", path);
     for (int i = 0; i < total; ++i) out[i] = missing ? -1 : NewHandle(std::string(path) + "#" + std::to_string(i));
@@ -164,21 +160,20 @@ void DrawImageAtF(float x, float y, int32_t image, int transparent) {
 void DrawImageMirroredF(float x, float y, int32_t image, int transparent) {
     Record("DrawImageMirroredF", {x, y, double(image), double(transparent)});
 }
-void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image,
-                       int transparent, int flipX, int flipY) {
+void DrawImageRotatedF(float cx, float cy, double scale, double angle, int32_t image, int transparent, int flipX,
+                       int flipY) {
     Record("DrawImageRotatedF",
            {cx, cy, scale, angle, double(image), double(transparent), double(flipX), double(flipY)});
 }
-void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                    float y4, int32_t image, int transparent) {
+void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int32_t image,
+                    int transparent) {
     Record("DrawImageQuadF", {x1, y1, x2, y2, x3, y3, x4, y4, double(image), double(transparent)});
 }
 void DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled) {
     Record("DrawRectangle", {double(x1), double(y1), double(x2), double(y2), double(colour), double(filled)});
 }
 void DrawLineSegment(int x1, int y1, int x2, int y2, Colour colour, int thickness) {
-    Record("DrawLineSegment",
-           {double(x1), double(y1), double(x2), double(y2), double(colour), double(thickness)});
+    Record("DrawLineSegment", {double(x1), double(y1), double(x2), double(y2), double(colour), double(thickness)});
 }
 void SetBlendMode(int mode, int parameter) { Record("SetBlendMode", {double(mode), double(parameter)}); }
 void SetBilinear(int on) { Record("SetBilinear", {double(on)}); }
@@ -196,9 +191,9 @@ int32_t CreateTextFont(const char* face, int size, int thickness, int type, int,
     Record("CreateTextFont", {double(h), double(size), double(thickness), double(type)}, face);
     return h;
 }
-void DrawTextWithFont(int x, int y, const char* text, Colour colour, int32_t font, Colour edge,
-                      int vertical) {
-    Record("DrawTextWithFont", {double(x), double(y), double(colour), double(font), double(edge), double(vertical)}, text);
+void DrawTextWithFont(int x, int y, const char* text, Colour colour, int32_t font, Colour edge, int vertical) {
+    Record("DrawTextWithFont", {double(x), double(y), double(colour), double(font), double(edge), double(vertical)},
+           text);
 }
 void DrawTextDefaultFont(int x, int y, const char* text, Colour colour, Colour edge) {
     Record("DrawTextDefaultFont", {double(x), double(y), double(colour), double(edge)}, text);

@@ -144,7 +144,8 @@ __attribute__((target("avx2"))) inline void Put8(uint32_t* dst, const uint32_t* 
 }
 
 template <int kMode>
-__attribute__((target("avx2"))) inline void PutRowWide(uint32_t* dst, const uint32_t* src, int count, uint32_t strength) {
+__attribute__((target("avx2"))) inline void PutRowWide(uint32_t* dst, const uint32_t* src, int count,
+                                                       uint32_t strength) {
     int i = 0;
     for (; i + 8 <= count; i += 8) Put8<kMode>(dst + i, src + i, strength);
     for (; i + 4 <= count; i += 4) Put4<kMode>(dst + i, src + i, strength);
@@ -322,16 +323,19 @@ __attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& pi
     __m256i alphaZero = _mm256_cmpeq_epi32(a[0], zero);
     __m256i same = _mm256_andnot_si256(alphaZero, p[0]);
     // Weights summing to 256.
-    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fu, 8), byte), wy = _mm256_and_si256(_mm256_srli_epi32(fv, 8), byte);
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fu, 8), byte),
+                  wy = _mm256_and_si256(_mm256_srli_epi32(fv, 8), byte);
     const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi32(wx, wy), 8);
     __m256i w[4];
-    w[0] = _mm256_sub_epi32(_mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), wy), w11), zero);
+    w[0] = _mm256_sub_epi32(_mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), wy), w11),
+                            zero);
     w[1] = _mm256_sub_epi32(wx, w11);
     w[2] = _mm256_sub_epi32(wy, w11);
     w[3] = w11;
     // One alpha for all four: the plain weighted mean.
-    __m256i oneAlpha = _mm256_and_si256(_mm256_cmpeq_epi32(a[1], a[0]),
-                                        _mm256_and_si256(_mm256_cmpeq_epi32(a[2], a[0]), _mm256_cmpeq_epi32(a[3], a[0])));
+    __m256i oneAlpha = _mm256_and_si256(
+        _mm256_cmpeq_epi32(a[1], a[0]),
+        _mm256_and_si256(_mm256_cmpeq_epi32(a[2], a[0]), _mm256_cmpeq_epi32(a[3], a[0])));
     const __m256i rbMask = _mm256_set1_epi32(0xFF00FF), gMask = _mm256_set1_epi32(0x00FF00);
     __m256i rb = zero, g = zero;
     for (int i = 0; i < 4; ++i) {
@@ -368,7 +372,8 @@ __attribute__((target("avx2"))) void MapSpanWide(uint32_t* row, int xFirst, int 
     int32_t u = ToFixed(m.a * X + m.b * yc + m.c - 0.5), v = ToFixed(m.d * X + m.e * yc + m.f - 0.5);
     const int32_t du = ToFixed(m.a), dv = ToFixed(m.d);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)), stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)),
+                  stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
     const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
     alignas(32) uint32_t samples[8];
     int x = xFirst;
@@ -386,8 +391,11 @@ __attribute__((target("avx2"))) void MapSpanWide(uint32_t* row, int xFirst, int 
             }
         } else {
             for (int k = 0; k < 8; ++k) {
-                uint32_t src = SampleBilinearFixed(picture, static_cast<int32_t>(static_cast<uint32_t>(u) + static_cast<uint32_t>(k * du)),
-                                                   static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(k * dv))) | opaque;
+                uint32_t src = SampleBilinearFixed(
+                                   picture,
+                                   static_cast<int32_t>(static_cast<uint32_t>(u) + static_cast<uint32_t>(k * du)),
+                                   static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(k * dv))) |
+                               opaque;
                 if (kMode == kCopy) {
                     row[x + k] = src;
                 } else {
@@ -410,8 +418,8 @@ __attribute__((target("avx2"))) void MapSpanWide(uint32_t* row, int xFirst, int 
 #endif
 
 template <int kMode>
-void MapSpanIn(bool bilinear, uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture,
-               const Affine& m, uint32_t opaque, uint32_t strength) {
+void MapSpanIn(bool bilinear, uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture, const Affine& m,
+               uint32_t opaque, uint32_t strength) {
 #if defined(KIRITOU_WIDE_ROWS)
     if (bilinear && haveWideRows) return MapSpanWide<kMode>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
 #endif
@@ -494,7 +502,8 @@ void Canvas::UseHelpers(int count) {
 }
 
 uint32_t* Canvas::Row(int y) const {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                       static_cast<size_t>(y) * surface->pitch);
 }
 
 SDL_Surface* Canvas::Surface() {
@@ -510,9 +519,8 @@ uint32_t Canvas::PixelAt(int x, int y) {
 
 bool Canvas::PolygonSpan(const Point* corners, int count, int y, int width, int& first, int& end) {
     bool found = false;
-    ForEachPolygonSpan(corners, count, y, y + 1, 0, width, [&](int, int xFirst, int xEnd) {
-        first = xFirst, end = xEnd, found = true;
-    });
+    ForEachPolygonSpan(corners, count, y, y + 1, 0, width,
+                       [&](int, int xFirst, int xEnd) { first = xFirst, end = xEnd, found = true; });
     return found;
 }
 
@@ -599,8 +607,8 @@ void Canvas::FillPolygon(const Point* corners, int count, uint32_t rgb) {
 }
 
 void Canvas::FillRect(int x1, int y1, int x2, int y2, uint32_t rgb) {
-    Point corners[4] = {{double(x1), double(y1)}, {double(x2), double(y1)}, {double(x2), double(y2)},
-                        {double(x1), double(y2)}};
+    Point corners[4] = {
+        {double(x1), double(y1)}, {double(x2), double(y1)}, {double(x2), double(y2)}, {double(x1), double(y2)}};
     FillPolygon(corners, 4, rgb);
 }
 
@@ -619,81 +627,83 @@ void Canvas::Execute(const Command& c, int bandY1, int bandY2) {
     const int cy1 = std::max<int>(c.clipY1, bandY1), cy2 = std::min<int>(c.clipY2, bandY2);
     const uint32_t k = c.strength;
     switch (c.kind) {
-    case Kind::Clear:
-        for (int y = bandY1; y < bandY2; ++y) std::fill_n(Row(y), width, 0xFF000000u);
-        break;
-    case Kind::Sprite: {
-        SpriteBlit b{c.block, c.y2, Row(0), surface->pitch / 4, c.x, c.y, c.clipX1, cy1, c.clipX2, cy2, k};
-        if (c.mode == kBlendAdd) {
-            SpriteRows<kBlendAdd>(b);
-        } else if (c.mode == kBlendAlpha) {
-            SpriteRows<kBlendAlpha>(b);
-        } else {
-            SpriteRows<kBlendNone>(b);
-        }
-        break;
-    }
-    case Kind::Polygon: {
-        const struct Shape& shape = shapes[c.value];
-        const Picture& picture = *shape.picture;
-        uint32_t opaque = shape.transparent ? 0u : 0xFF000000u;
-        ForEachPolygonSpan(shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xFirst, int xEnd) {
-            double yc = y + 0.5;
-            uint32_t* row = Row(y);
+        case Kind::Clear:
+            for (int y = bandY1; y < bandY2; ++y) std::fill_n(Row(y), width, 0xFF000000u);
+            break;
+        case Kind::Sprite: {
+            SpriteBlit b{c.block, c.y2, Row(0), surface->pitch / 4, c.x, c.y, c.clipX1, cy1, c.clipX2, cy2, k};
             if (c.mode == kBlendAdd) {
-                MapSpanIn<kBlendAdd>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                SpriteRows<kBlendAdd>(b);
             } else if (c.mode == kBlendAlpha) {
-                MapSpanIn<kBlendAlpha>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                SpriteRows<kBlendAlpha>(b);
             } else {
-                MapSpanIn<kBlendNone>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                SpriteRows<kBlendNone>(b);
             }
-        });
-        break;
-    }
-    case Kind::Fill: {
-        const struct Shape& shape = shapes[c.value];
-        uint32_t src = 0xFF000000u | static_cast<uint32_t>(c.x);
-        ForEachPolygonSpan(shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xFirst, int xEnd) {
-            uint32_t* row = Row(y);
-            for (int x = xFirst; x < xEnd; ++x) {
-                if (c.mode == kBlendAdd) {
-                    Put<kBlendAdd>(row[x], src, k);
-                } else if (c.mode == kBlendAlpha) {
-                    Put<kBlendAlpha>(row[x], src, k);
-                } else {
-                    row[x] = src;
-                }
-            }
-        });
-        break;
-    }
-    case Kind::Line: {
-        uint32_t src = 0xFF000000u | c.value;
-        int dx = std::abs(c.x2 - c.x), dy = -std::abs(c.y2 - c.y);
-        int stepX = c.x < c.x2 ? 1 : -1, stepY = c.y < c.y2 ? 1 : -1;
-        int error = dx + dy;
-        int x = c.x, y = c.y;
-        while (x != c.x2 || y != c.y2) {
-            if (x >= c.clipX1 && x < c.clipX2 && y >= cy1 && y < cy2) {
-                uint32_t& dst = Row(y)[x];
-                if (c.mode == kBlendAdd) {
-                    Put<kBlendAdd>(dst, src, k);
-                } else {
-                    Put<kBlendAlpha>(dst, src, k);
-                }
-            }
-            int twice = 2 * error;
-            if (twice >= dy) {
-                error += dy;
-                x += stepX;
-            }
-            if (twice <= dx) {
-                error += dx;
-                y += stepY;
-            }
+            break;
         }
-        break;
-    }
+        case Kind::Polygon: {
+            const struct Shape& shape = shapes[c.value];
+            const Picture& picture = *shape.picture;
+            uint32_t opaque = shape.transparent ? 0u : 0xFF000000u;
+            ForEachPolygonSpan(
+                shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xFirst, int xEnd) {
+                    double yc = y + 0.5;
+                    uint32_t* row = Row(y);
+                    if (c.mode == kBlendAdd) {
+                        MapSpanIn<kBlendAdd>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                    } else if (c.mode == kBlendAlpha) {
+                        MapSpanIn<kBlendAlpha>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                    } else {
+                        MapSpanIn<kBlendNone>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                    }
+                });
+            break;
+        }
+        case Kind::Fill: {
+            const struct Shape& shape = shapes[c.value];
+            uint32_t src = 0xFF000000u | static_cast<uint32_t>(c.x);
+            ForEachPolygonSpan(shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2,
+                               [&](int y, int xFirst, int xEnd) {
+                                   uint32_t* row = Row(y);
+                                   for (int x = xFirst; x < xEnd; ++x) {
+                                       if (c.mode == kBlendAdd) {
+                                           Put<kBlendAdd>(row[x], src, k);
+                                       } else if (c.mode == kBlendAlpha) {
+                                           Put<kBlendAlpha>(row[x], src, k);
+                                       } else {
+                                           row[x] = src;
+                                       }
+                                   }
+                               });
+            break;
+        }
+        case Kind::Line: {
+            uint32_t src = 0xFF000000u | c.value;
+            int dx = std::abs(c.x2 - c.x), dy = -std::abs(c.y2 - c.y);
+            int stepX = c.x < c.x2 ? 1 : -1, stepY = c.y < c.y2 ? 1 : -1;
+            int error = dx + dy;
+            int x = c.x, y = c.y;
+            while (x != c.x2 || y != c.y2) {
+                if (x >= c.clipX1 && x < c.clipX2 && y >= cy1 && y < cy2) {
+                    uint32_t& dst = Row(y)[x];
+                    if (c.mode == kBlendAdd) {
+                        Put<kBlendAdd>(dst, src, k);
+                    } else {
+                        Put<kBlendAlpha>(dst, src, k);
+                    }
+                }
+                int twice = 2 * error;
+                if (twice >= dy) {
+                    error += dy;
+                    x += stepX;
+                }
+                if (twice <= dx) {
+                    error += dx;
+                    y += stepY;
+                }
+            }
+            break;
+        }
     }
 }
 
@@ -724,21 +734,27 @@ void Canvas::SplitIntoBands() {
         int64_t perRow = kRowOverhead;
         int clipWidth = c.clipX2 - c.clipX1;
         switch (c.kind) {
-        case Kind::Clear: perRow = width / 4; break;
-        case Kind::Sprite: perRow += std::min(c.x2, clipWidth); break;
-        case Kind::Polygon:
-        case Kind::Fill: {
-            const struct Shape& shape = shapes[c.value];
-            double left = shape.corners[0].x, right = left;
-            for (int i = 1; i < shape.count; ++i) {
-                left = std::min(left, shape.corners[i].x);
-                right = std::max(right, shape.corners[i].x);
+            case Kind::Clear:
+                perRow = width / 4;
+                break;
+            case Kind::Sprite:
+                perRow += std::min(c.x2, clipWidth);
+                break;
+            case Kind::Polygon:
+            case Kind::Fill: {
+                const struct Shape& shape = shapes[c.value];
+                double left = shape.corners[0].x, right = left;
+                for (int i = 1; i < shape.count; ++i) {
+                    left = std::min(left, shape.corners[i].x);
+                    right = std::max(right, shape.corners[i].x);
+                }
+                int64_t span = static_cast<int64_t>(
+                    std::clamp(std::min<double>(right, c.clipX2) - std::max<double>(left, c.clipX1), 0.0, 1e6));
+                perRow += c.kind == Kind::Polygon ? span * kSampledPixel / 2 : span;  // about half the box is the shape
+                break;
             }
-            int64_t span = static_cast<int64_t>(std::clamp(std::min<double>(right, c.clipX2) - std::max<double>(left, c.clipX1), 0.0, 1e6));
-            perRow += c.kind == Kind::Polygon ? span * kSampledPixel / 2 : span;  // about half the box is the shape
-            break;
-        }
-        case Kind::Line: break;
+            case Kind::Line:
+                break;
         }
         rowWork[c.rowFirst] += perRow;
         rowWork[c.rowEnd] -= perRow;

@@ -60,8 +60,7 @@ public:
     void DrawSprite(const Sprite& sprite, int x, int y);
     // Fills the pixels whose centres lie in the convex polygon (at most four corners) with the
     // picture mapped by `toPicture`; `transparent` honours the picture's alpha.
-    void MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& toPicture,
-                    bool transparent);
+    void MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& toPicture, bool transparent);
     // The columns [first, end) of row `y` that the polygon covers within [0, width); false for
     // none.
     static bool PolygonSpan(const Point* corners, int count, int y, int width, int& first, int& end);

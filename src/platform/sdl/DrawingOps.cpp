@@ -50,13 +50,15 @@ int LoadImageCells(const char* path, int total, int columns, int rows, int cellW
 namespace {
 void BlitAt(int x, int y, int32_t image, int transparent) {
     SdlBackend& s = Sdl();
-    if (ImageStore::Entry* e = s.images.Find(image)) s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), x, y);
+    if (ImageStore::Entry* e = s.images.Find(image))
+        s.canvas.DrawSprite(s.images.Blit(*e, transparent != 0, false), x, y);
 }
 }  // namespace
 
 void DrawImageAt(int x, int y, int32_t image, int transparent) {
     if (DrawTap* tap = Sdl().tap)
-        tap->Picture(image, static_cast<float>(x), static_cast<float>(y), 1.0, 0.0, false, transparent != 0, false, false);
+        tap->Picture(image, static_cast<float>(x), static_cast<float>(y), 1.0, 0.0, false, transparent != 0, false,
+                     false);
     BlitAt(x, y, image, transparent);
 }
 
@@ -107,7 +109,8 @@ void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, 
     const Point corners[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
     if (s.tap) s.tap->Quad(image, corners, transparent != 0);
     if (!s.plainDrawing) {
-        PreparedQuads::Placed p = s.quads.Get(s.canvas, image, e->picture, corners, transparent != 0, s.canvas.Bilinear());
+        PreparedQuads::Placed p = s.quads.Get(s.canvas, image, e->picture, corners, transparent != 0,
+                                              s.canvas.Bilinear());
         if (p.sprite) {
             s.canvas.DrawSprite(*p.sprite, p.x, p.y);
             return;

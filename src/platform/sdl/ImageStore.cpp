@@ -112,8 +112,8 @@ bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, i
     bool fits = columns > 0 && rows > 0 && total <= columns * rows && cellWidth > 0 && cellHeight > 0 &&
                 columns * cellWidth <= whole.width && rows * cellHeight <= whole.height;
     if (!ok || !fits) {
-        std::fprintf(stderr, "kiritou: cannot load picture %s: %d cells of %dx%d do not fit\n", path, total,
-                     cellWidth, cellHeight);
+        std::fprintf(stderr, "kiritou: cannot load picture %s: %d cells of %dx%d do not fit\n", path, total, cellWidth,
+                     cellHeight);
         return false;
     }
     for (int i = 0; i < total; ++i) {

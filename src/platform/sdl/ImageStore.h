@@ -29,7 +29,7 @@ public:
 
 private:
     int32_t Add(Picture&& picture);
-    std::vector<std::shared_ptr<Entry>> entries;  // a picture loaded twice has two handles to one entry
+    std::vector<std::shared_ptr<Entry>> entries;      // a picture loaded twice has two handles to one entry
     std::unordered_map<std::string, int32_t> byPath;  // the first handle of each picture file
 };
 

@@ -13,7 +13,8 @@ void Picture::ScanAlpha() {
         const uint32_t* first = std::find_if(row, row + width, visible);
         if (first == row + width) continue;
         const uint32_t* last = std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(first),
-                                            visible).base();
+                                            visible)
+                                   .base();
         visibleX1 = std::min(visibleX1, static_cast<int>(first - row));
         visibleX2 = std::max(visibleX2, static_cast<int>(last - row));
         visibleY1 = std::min(visibleY1, y);
@@ -22,8 +23,12 @@ void Picture::ScanAlpha() {
 }
 
 SpriteBuilder::SpriteBuilder(int w, int h)
-    : fullWidth(w), fullHeight(h), storage(2 * static_cast<size_t>(h), 0u), begins(static_cast<size_t>(h), 0),
-      ends(static_cast<size_t>(h), 0), starts(static_cast<size_t>(h), 0) {}
+    : fullWidth(w),
+      fullHeight(h),
+      storage(2 * static_cast<size_t>(h), 0u),
+      begins(static_cast<size_t>(h), 0),
+      ends(static_cast<size_t>(h), 0),
+      starts(static_cast<size_t>(h), 0) {}
 
 void SpriteBuilder::AddRow(int y, int first, int end, const uint32_t* row) {
     while (first < end && (row[first] >> 24) == 0) ++first;

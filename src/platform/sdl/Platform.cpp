@@ -64,8 +64,8 @@ bool OpenWindow(SdlBackend& s) {
     if (!s.renderer) return Fail("cannot draw into the window");
     // Letterbox: the picture keeps its shape in a window of any size.
     SDL_RenderSetLogicalSize(s.renderer, s.screenWidth, s.screenHeight);
-    s.screenTexture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        s.screenWidth, s.screenHeight);
+    s.screenTexture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.screenWidth,
+                                        s.screenHeight);
     if (!s.screenTexture) return Fail("cannot make the screen texture");
     return true;
 }
@@ -125,7 +125,7 @@ bool Start(SdlBackend& s) {
     s.canvas.SetSerial(s.plainDrawing);
     if (!s.headless && !OpenWindow(s)) return false;
     s.text.Open();
-    SoundBank::Output sound = !s.headless       ? SoundBank::Output::Device
+    SoundBank::Output sound = !s.headless      ? SoundBank::Output::Device
                               : s.captureAudio ? SoundBank::Output::Capture
                                                : SoundBank::Output::Silent;
     if (!s.sounds.Open(sound)) return Fail("cannot decode the sounds for the captured mix");
@@ -165,7 +165,7 @@ int PlatformInit() {
 int PlatformEnd() {
     SdlBackend& s = Sdl();
     s.quads.Clear(s.canvas);  // waits for a shape being prepared
-    s.canvas.Destroy();  // before the rest: what is still queued refers to pictures and texts
+    s.canvas.Destroy();       // before the rest: what is still queued refers to pictures and texts
     s.presenter.Close();
     s.text.Close();
     s.sounds.Close();
@@ -245,7 +245,8 @@ void SleepMilliseconds(int ms) {
     if (s.virtualClock) return;
     Uint64 before = SDL_GetPerformanceCounter();
     SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0);
-    s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 / SDL_GetPerformanceFrequency());
+    s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 /
+                                                SDL_GetPerformanceFrequency());
 }
 
 int RandomUpTo(int max) {

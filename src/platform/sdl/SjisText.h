@@ -6,4 +6,6 @@
 
 // Undecodable bytes become '?', so a damaged text still shows what it can.
 std::string SjisToUtf8(const char* bytes, size_t length);
-inline std::string SjisToUtf8(const char* text) { return text ? SjisToUtf8(text, std::char_traits<char>::length(text)) : std::string(); }
+inline std::string SjisToUtf8(const char* text) {
+    return text ? SjisToUtf8(text, std::char_traits<char>::length(text)) : std::string();
+}

@@ -45,8 +45,7 @@ bool SoundBank::Open(Output output) {
             std::fprintf(stderr, "kiritou: cannot decode the sounds for the captured mix (%s)\n", SDL_GetError());
             return false;
         }
-        std::fprintf(stderr, "kiritou: cannot decode sounds (%s); they are only checked to be files\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "kiritou: cannot decode sounds (%s); they are only checked to be files\n", SDL_GetError());
         return true;
     }
     decoding = true;

@@ -41,7 +41,7 @@ public:
     // Returns the path of the sound started, or nullptr when the handle is unknown.
     const char* Play(int32_t sound, int type);
     void Stop(int32_t sound);
-    void Pause(bool paused);  // every channel, the music's too
+    void Pause(bool paused);          // every channel, the music's too
     int Volume(int32_t sound) const;  // 0..255, or -1 for an unknown handle
 
 private:
@@ -60,9 +60,9 @@ private:
     int IndexOf(const Sound& sound) const;  // also its clip in the captured mix
 
     std::vector<Sound> sounds;
-    bool decoding = false;   // the mixer is open: every sound loaded is decoded
-    bool audible = false;    // plays go to the mixer's channels
-    bool capturing = false;  // plays go to the captured mix
+    bool decoding = false;    // the mixer is open: every sound loaded is decoded
+    bool audible = false;     // plays go to the mixer's channels
+    bool capturing = false;   // plays go to the captured mix
     int32_t playingTune = 0;  // the handle of the tune playing, 0 for none
     CapturedMix capture;
 };

@@ -104,8 +104,8 @@ SDL_Surface* Render(TTF_Font* face, TTF_Font* edge, int edgeSize, const std::str
         x += width;
     }
     const int margin = edge ? edgeSize : 0;
-    SDL_Surface* canvas =
-        SDL_CreateRGBSurfaceWithFormat(0, x + 2 * margin, TTF_FontHeight(face) + 2 * margin, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, x + 2 * margin, TTF_FontHeight(face) + 2 * margin, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
     // As for a whole line: the outline first, the text on it, moved in by the outline's width.

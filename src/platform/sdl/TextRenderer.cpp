@@ -56,7 +56,8 @@ bool TextRenderer::Open() {
     Close();
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
     // ＭＳ ゴシック: the fixed-width gothic the default font stands for.
-    std::string file = FontResolver::Resolve("\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+    std::string file = FontResolver::Resolve(
+        "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
     Font font;
     std::string why = "no installed font has Japanese glyphs";
     if (!file.empty()) font.face = OpenFace(file, kDefaultFontSize, 0, why);
@@ -106,7 +107,8 @@ TextRenderer::Font* TextRenderer::Find(int32_t font) {
     return &fonts[font];
 }
 
-const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const char* sjisText, uint32_t rgb, uint32_t edgeRgb) {
+const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const char* sjisText, uint32_t rgb,
+                                   uint32_t edgeRgb) {
     Font* font = Find(fontHandle);
     if (!font || !sjisText || !*sjisText) return nullptr;
     std::string key(reinterpret_cast<const char*>(&fontHandle), sizeof fontHandle);
@@ -121,7 +123,8 @@ const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const cha
     std::string text = SjisToUtf8(sjisText);
     SDL_Surface* surface = nullptr;
     if (tabular_figures::HasFigures(text))
-        surface = tabular_figures::Render(font->face, font->edge, font->edgeSize, text, ColourOf(rgb), ColourOf(edgeRgb));
+        surface = tabular_figures::Render(font->face, font->edge, font->edgeSize, text, ColourOf(rgb),
+                                          ColourOf(edgeRgb));
     if (!surface)
         surface = font->edge ? RenderEdged(font->face, font->edge, font->edgeSize, text, rgb, edgeRgb)
                              : TTF_RenderUTF8_Blended(font->face, text.c_str(), ColourOf(rgb));
@@ -142,7 +145,7 @@ const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const cha
 }
 
 const Sprite* TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
-                                uint32_t edgeRgb) {
+                                 uint32_t edgeRgb) {
     const Sprite* sprite = Render(canvas, font, sjisText, rgb, edgeRgb);
     if (sprite) canvas.DrawSprite(*sprite, x, y);
     return sprite;

@@ -25,7 +25,8 @@ public:
 
     int32_t CreateFont(const char* sjisFace, int size, int thickness, int fontType, int edgeSize);
     // The text's sprite as drawn, or null when nothing was drawn.
-    const Sprite* Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font, uint32_t edgeRgb);
+    const Sprite* Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
+                       uint32_t edgeRgb);
     int Width(const char* sjisText, int lengthInBytes);  // in the default font
 
     void Print(const std::string& sjisText);
