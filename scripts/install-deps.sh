@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its asset generator, its tests and its packaging need.
-# Skips what is installed; runs apt-get update only when something is missing. Prints one line
-# a step; apt's own output goes to a log file (LOG, default build/install-deps.log), shown when
-# a step fails.
+# Installs every Debian package the game, its asset generator, its tests and its packaging need;
+# with --game only what building and playing the game needs (./play). Skips what is installed;
+# runs apt-get update only when something is missing. Prints one line a step; apt's own output
+# goes to a log file (LOG, default build/install-deps.log), shown when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
+game_packages=(
   g++ gcc cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic
   libcairo2-dev libmp3lame-dev
+  # the build configures its tests too
   libgtest-dev
+)
+check_packages=(
   # end-to-end tests: a virtual X server, key presses, image probes, trace checks
   xvfb xdotool x11-utils libx11-dev python3
   # a window manager for the full-screen test
@@ -23,6 +26,9 @@ packages=(
   # fuzz targets (scripts/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-dev
 )
+
+packages=("${game_packages[@]}")
+[[ ${1:-} == --game ]] || packages+=("${check_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -61,7 +67,8 @@ step() {
 }
 
 export DEBIAN_FRONTEND=noninteractive
-say "missing packages: ${#missing[@]} (on a new system about 240 MB to download and several minutes)"
+if [[ ${1:-} == --game ]]; then size="about SIZE_GAME"; else size="about SIZE_ALL"; fi
+say "missing packages: ${#missing[@]} (on a new system $size to download and several minutes)"
 step "updating the package lists" "${sudo[@]}" apt-get update
 step "installing ${missing[*]}" "${sudo[@]}" apt-get install -y --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}"
 say "done (the full output is in $log)"
