@@ -67,7 +67,7 @@ step() {
 }
 
 export DEBIAN_FRONTEND=noninteractive
-if [[ ${1:-} == --game ]]; then size="about SIZE_GAME"; else size="about SIZE_ALL"; fi
+if [[ ${1:-} == --game ]]; then size="about 230 MB"; else size="about 330 MB"; fi
 say "missing packages: ${#missing[@]} (on a new system $size to download and several minutes)"
 step "updating the package lists" "${sudo[@]}" apt-get update
 step "installing ${missing[*]}" "${sudo[@]}" apt-get install -y --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}"
