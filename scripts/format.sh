@@ -18,8 +18,17 @@ command -v clang-format >/dev/null || { echo "format: clang-format is missing (s
 if (($# > 0)); then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.c' | sort -u |
-    while read -r f; do [[ -f $f ]] && echo "$f"; done)
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.c' | sort -u |
+      while read -r f; do [[ -f $f ]] && echo "$f"; done)
+  else
+    # An unpacked archive: the source folders, build folders left out.
+    mapfile -t files < <(find src tools tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -type f 2>/dev/null | sort)
+  fi
+fi
+if ((${#files[@]} == 0)); then
+  echo "format: no sources found" >&2
+  exit 2
 fi
 if [[ $mode == --check ]]; then
   # --dry-run prints a warning for each place; xargs exits non-zero when any file differs.

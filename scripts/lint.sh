@@ -28,6 +28,12 @@ for entry in json.load(open(sys.argv[1])):
 if ((all)); then
   picked=("${sources[@]}")
 else
+  # A copy without git history (an unpacked archive) has nothing to compare with: nothing is
+  # linted then, and ./check goes on.
+  if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "lint: not a git checkout, so no changed sources to lint; scripts/lint.sh --all lints every source"
+    exit 0
+  fi
   base=${LINT_BASE:-$(git merge-base HEAD main 2>/dev/null || true)}
   [[ -n $base ]] || { echo "lint: no branch main to compare with; set LINT_BASE or use --all" >&2; exit 2; }
   mapfile -t changed < <({ git diff --name-only "$base" -- '*.cpp' '*.h'; git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
