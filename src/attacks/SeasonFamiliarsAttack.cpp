@@ -165,17 +165,8 @@ void SeasonFamiliarsAttack::Summer(Boss& boss) {
     const Familiar& f = boss.familiars[kSummer];
     const int n = kStreams[boss.difficulty].summerRing;
     const float base = attack::RandomAngle();
-    for (int k = 0; k < n; ++k)
-        boss.SpawnBullet({.x = f.x,
-                          .y = f.y,
-                          .angle = attack::RingAngle(k, n) + base,
-                          .speed = kDropSpeed,
-                          .kind = kDropKind,
-                          .colour = kDropColour,
-                          .graceFrames = kDropGrace,
-                          .tag = kDrop});
-    if (Level2(boss)) boss.SpawnBullet({.x = f.x, .y = f.y, .kind = kBallKind, .colour = kBallColour, .tag = kBall});
-    if (Level3(boss))
+    // The second ring at level 3 lies on the first; only its tag (its script) differs.
+    auto ring = [&](int32_t tag) {
         for (int k = 0; k < n; ++k)
             boss.SpawnBullet({.x = f.x,
                               .y = f.y,
@@ -184,7 +175,11 @@ void SeasonFamiliarsAttack::Summer(Boss& boss) {
                               .kind = kDropKind,
                               .colour = kDropColour,
                               .graceFrames = kDropGrace,
-                              .tag = kDropBack});
+                              .tag = tag});
+    };
+    ring(kDrop);
+    if (Level2(boss)) boss.SpawnBullet({.x = f.x, .y = f.y, .kind = kBallKind, .colour = kBallColour, .tag = kBall});
+    if (Level3(boss)) ring(kDropBack);
     attack::PlayShotSound(boss.shotSound2);
 }
 

@@ -21,20 +21,7 @@ declare -A windows=(
 # its last fighting frame, traced in $out/slotN.jsonl; the winter card again up to its first
 # beams, compared byte for byte.
 play_cards() {
-  local keys=("easy.txt" "" "hard.txt") names=(easy normal hard)
-  out="$BUILD_DIR/e2e/battle_autumn_winter_${names[$1]}"
-  rm -rf "$out" && mkdir -p "$out"
-  for slot in "${cards[@]}"; do
-    local options=()
-    for w in ${windows[$slot]}; do options+=(--trace-bullets-frames "$w"); done
-    battle "$out" "slot$slot" $((start + 60 * ${seconds[$slot]} - 2)) "${keys[$1]}" --invincible --attack "$slot" \
-      "${options[@]}"
-    if [[ $slot == 8 ]]; then
-      battle "$out" slot8-again $((start + 121)) "${keys[$1]}" --invincible --attack 8 "${options[@]}"
-      head -n $((start + 121)) "$out/slot8.jsonl" | cmp - "$out/slot8-again.jsonl" ||
-        fail "two runs of the winter card with the same seed traced differently"
-    fi
-  done
+  practise_cards battle_autumn_winter "$1" 8 $((start + 121)) "the winter card"
   check_cards "$1"
 }
 

@@ -27,3 +27,26 @@ battle() {
   "$runner" --frames "$frames" --seed 1 --dat "$BUILD_DIR" --input "$out/$name.keys" \
     --trace "$out/$name.jsonl" "$@" 2>"$out/$name.err" || fail "$name: runner exited with $? ($(cat "$out/$name.err"))"
 }
+
+# practise_cards NAME DIFFICULTY AGAIN_SLOT AGAIN_FRAMES WHAT: each slot of $cards on that
+# difficulty (0 Easy, 1 Normal, 2 Hard) from its first fighting frame $start to its last (its
+# ${seconds[slot]}), bullets traced in its ${windows[slot]}, in $out/slotN.jsonl with
+# out=$BUILD_DIR/e2e/NAME_easy|normal|hard; AGAIN_SLOT is played a second time for AGAIN_FRAMES
+# frames and must trace the same bytes (WHAT names it in the failure).
+practise_cards() {
+  local name=$1 difficulty=$2 again=$3 again_frames=$4 what=$5
+  local keys=("easy.txt" "" "hard.txt") names=(easy normal hard)
+  out="$BUILD_DIR/e2e/${name}_${names[$difficulty]}"
+  rm -rf "$out" && mkdir -p "$out"
+  for slot in "${cards[@]}"; do
+    local options=()
+    for w in ${windows[$slot]}; do options+=(--trace-bullets-frames "$w"); done
+    battle "$out" "slot$slot" $((start + 60 * ${seconds[$slot]} - 2)) "${keys[$difficulty]}" --invincible \
+      --attack "$slot" "${options[@]}"
+    if [[ $slot == "$again" ]]; then
+      battle "$out" "slot$slot-again" "$again_frames" "${keys[$difficulty]}" --invincible --attack "$slot" "${options[@]}"
+      head -n "$again_frames" "$out/slot$slot.jsonl" | cmp - "$out/slot$slot-again.jsonl" ||
+        fail "two runs of $what with the same seed traced differently"
+    fi
+  done
+}

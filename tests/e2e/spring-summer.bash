@@ -24,20 +24,7 @@ declare -A windows=(
 # its last fighting frame, traced in $out/slotN.jsonl; the summer card again up to its busy
 # stretch, compared byte for byte.
 play_cards() {
-  local keys=("easy.txt" "" "hard.txt") names=(easy normal hard)
-  out="$BUILD_DIR/e2e/battle_spring_summer_${names[$1]}"
-  rm -rf "$out" && mkdir -p "$out"
-  for slot in "${cards[@]}"; do
-    local options=()
-    for w in ${windows[$slot]}; do options+=(--trace-bullets-frames "$w"); done
-    battle "$out" "slot$slot" $((start + 60 * ${seconds[$slot]} - 2)) "${keys[$1]}" --invincible --attack "$slot" \
-      "${options[@]}"
-    if [[ $slot == 4 ]]; then
-      battle "$out" slot4-again $((busy + 1)) "${keys[$1]}" --invincible --attack 4 "${options[@]}"
-      head -n $((busy + 1)) "$out/slot4.jsonl" | cmp - "$out/slot4-again.jsonl" ||
-        fail "two runs of the summer card with the same seed traced differently"
-    fi
-  done
+  practise_cards battle_spring_summer "$1" 4 $((busy + 1)) "the summer card"
   check_cards "$1"
 }
 
