@@ -161,7 +161,9 @@ void Summer(Output& out) {
             cairo_rectangle(cr, x, 0, wdt, 720);
             SetColour(cr, c);
             cairo_fill(cr);
-            for (double y = rng.Range(0, 80); y < 720; y += rng.Range(70, 110)) {
+            // Joints at random steps down the stalk (a float counter, so a while loop).
+            double y = rng.Range(0, 80);
+            while (y < 720) {
                 cairo_rectangle(cr, x - 1, y, wdt + 2, 3);
                 SetColour(cr, Darker(c, 0.4));
                 cairo_fill(cr);
@@ -173,6 +175,7 @@ void Summer(Output& out) {
                     SetColour(cr, c);
                     cairo_fill(cr);
                 }
+                y += rng.Range(70, 110);
             }
         }
         Hills(cr, 700, 720, 650, 25, 5.0, Hex(0x061418), 1);
