@@ -230,6 +230,7 @@ int main(int argc, char** argv) {
     auto row = [&](const char* label, const std::vector<Run>& runs, bool counts) {
         auto pick = [&](double Run::*field) {
             std::vector<double> v;
+            v.reserve(runs.size());
             for (const Run& run : runs) v.push_back(run.*field);
             return v;
         };

@@ -429,7 +429,7 @@ void PrintStats(const char* label, const std::vector<Frame>& frames, bool (*keep
         t.Add(f.wall, f.cpu);
         if (!dearest || f.cpu > dearest->cpu) dearest = &f;
     }
-    if (t.Count() == 0) return;
+    if (dearest == nullptr) return;  // no frame kept
     Stats c = t.Cpu(), w = t.Wall();
     std::printf("%-24s %7zu | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %6d %5d %s\n", label, t.Count(), c.p50, c.p99,
                 c.max, w.p50, w.p99, w.max, dearest->frame, dearest->bullets, dearest->beam ? "beam" : "");

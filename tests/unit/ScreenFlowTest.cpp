@@ -105,7 +105,7 @@ TEST_F(ScreenFlowTest, TransitionsAndTheirSounds) {
 }
 
 TEST_F(ScreenFlowTest, CursorsMoveByOneAndNeverWrap) {
-    struct Case {
+    struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order the rows read
         Screen screen;
         int32_t Game::*cursor;
         int32_t start;
