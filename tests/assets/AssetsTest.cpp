@@ -450,7 +450,7 @@ struct Sound {
 
 const Sound kSounds[] = {
     {"dat/se/decition.wav", 0.16, 100},    {"dat/se/cancel.wav", 0.16, 100}, {"dat/se/cshot.wav", 0.07, 100},
-    {"dat/se/char_death.wav", 1.1, 200},   {"dat/se/maspa.mp3", 2.6, 200},   {"dat/se/enemy_shot1.wav", 0.12, 100},
+    {"dat/se/char_death.wav", 1.1, 200},   {"dat/se/maspa.mp3", 2.6, 200},   {"dat/se/enemy_shot1.wav", 0.05, 100},
     {"dat/se/enemy_shot2.wav", 0.22, 100}, {"dat/se/hit.wav", 0.045, 50},    {"dat/se/final_hit.wav", 0.05, 100},
     {"dat/se/endtime.wav", 0.18, 200},     {"dat/se/lazer.wav", 0.8, 100},   {"dat/se/boss_death.wav", 2.4, 200},
 };
