@@ -190,6 +190,10 @@ const char* PlatformLastError() { return Sdl().lastError.c_str(); }
 void SetDrawTargetBackBuffer() {}
 
 // --- frame loop -------------------------------------------------------------------------
+namespace {
+constexpr int64_t kPrepareAfterPresents = 3;  // the title shown: start-up is over
+}  // namespace
+
 int PumpMessages() {
     SdlBackend& s = Sdl();
     if (!s.up) return 0;
@@ -207,6 +211,9 @@ int PresentFrame() {
     SdlBackend& s = Sdl();
     if (!s.up) return -1;
     ++s.presentedFrames;
+    // The game has loaded its pictures and the title is on the screen: the copies the later
+    // screens blit are made meanwhile, so that none is made in the frame that first shows it.
+    if (s.presentedFrames == kPrepareAfterPresents && !s.plainDrawing) s.images.PrepareAhead();
     if (s.headless) return 0;
     Canvas::State saved = s.canvas.Save();
     s.canvas.SetBlend(kBlendNone, 0);
