@@ -11,15 +11,15 @@
 // (WaitToPoll), then reads the keys, runs the frame and shows it at its slot (Pace), so a key
 // pressed meanwhile is on the screen a margin after the next read, not a whole frame later.
 // The margin is what the recent frames cost from the read to the end of their drawing (all
-// but the dearest two of the last second), plus a millisecond to spare: it grows as soon as
+// but the dearest two of the last second, and never under 2 ms): it grows as soon as
 // frames get dearer, each of which overran its slot, and shrinks again once they have left
 // the window.
 class FramePacer {
 public:
     static constexpr int kWindow = 120;
     static constexpr int kCostWindow = 60;  // frames whose cost sets the margin
-    static constexpr int kSpareMs = 1;
-    static constexpr int kPassedOver = 2;  // the dearest frames of the window that do not count
+    static constexpr int kSpareMs = 0;      // the dearest kept already covers most frames
+    static constexpr int kPassedOver = 2;   // the dearest frames of the window that do not count
     static constexpr int kLeastMarginMs = 2;
     static constexpr int kMostMarginMs = 16;  // reading right after the previous frame is shown
 

@@ -174,33 +174,33 @@ TEST_F(FramePacerTest, TheClockWrappingMidRunPacesNormally) {
 }
 
 TEST_F(FramePacerTest, KeysAreReadAMarginBeforeTheSlotThatFollowsTheFramesCost) {
-    LateFrame(2);  // the first frame: nothing to wait for, nothing measured yet
+    LateFrame(3);  // the first frame: nothing to wait for, nothing measured yet
     EXPECT_EQ(pacer.MarginMs(), FramePacer::kMostMarginMs);
-    EXPECT_EQ(LateFrame(2).Lead(), 16);  // read at once after the first frame
+    EXPECT_EQ(LateFrame(3).Lead(), 16);  // read at once after the first frame
     EXPECT_EQ(pacer.MarginMs(), 3);
     for (int i = 0; i < 100; ++i) {
-        Turn t = LateFrame(2);
-        ASSERT_EQ(t.Lead(), 3) << i;  // 2 ms of frame and 1 to spare
+        Turn t = LateFrame(3);
+        ASSERT_EQ(t.Lead(), 3) << i;  // just the frames' 3 ms
     }
     // One dear frame, say one the system held up, is shown late but leaves the margin alone;
     // so does a second.
     for (int dear = 1; dear <= 2; ++dear) {
         EXPECT_EQ(LateFrame(9).Lead(), 9);  // read 3 ms before its slot, shown 6 ms after it
         EXPECT_EQ(pacer.MarginMs(), 3);
-        LateFrame(2);  // back on the schedule
+        LateFrame(3);  // back on the schedule
     }
     // A third within the second widens it, until the first of them leaves the window.
     LateFrame(9);
-    EXPECT_EQ(pacer.MarginMs(), 10);
-    LateFrame(2);  // back on the schedule
+    EXPECT_EQ(pacer.MarginMs(), 9);
+    LateFrame(3);  // back on the schedule
     for (int i = 2; i <= 55; ++i) {
-        Turn t = LateFrame(2);
-        ASSERT_EQ(t.Lead(), 10) << i;
-        ASSERT_EQ(pacer.MarginMs(), 10) << i;
+        Turn t = LateFrame(3);
+        ASSERT_EQ(t.Lead(), 9) << i;
+        ASSERT_EQ(pacer.MarginMs(), 9) << i;
     }
-    LateFrame(2);
+    LateFrame(3);
     EXPECT_EQ(pacer.MarginMs(), 3);
-    EXPECT_EQ(LateFrame(2).Lead(), 3);
+    EXPECT_EQ(LateFrame(3).Lead(), 3);
     // Frames dearer than a whole slot read right after the previous frame is shown, as
     // without the margin, until they are forgotten.
     for (int i = 0; i < 3; ++i) LateFrame(40);
@@ -259,8 +259,8 @@ TEST_F(FramePacerTest, NoWaitBeforeReadingWhilePaused) {
     // The frame that ends the pause was read without a wait, so its cost is not measured.
     rec::AdvanceClock(12);
     pacer.Pace();
-    EXPECT_EQ(pacer.MarginMs(), 3);
-    EXPECT_EQ(LateFrame(2).Lead(), 3);
+    EXPECT_EQ(pacer.MarginMs(), 2);
+    EXPECT_EQ(LateFrame(2).Lead(), 2);
 }
 
 }  // namespace
