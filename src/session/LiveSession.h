@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "Replay.h"
 #include "ReplayRecorder.h"
 #include "app/Entry.h"
+
+enum class Screen : int32_t;
 
 class LiveSession {
 public:
@@ -21,6 +24,9 @@ public:
         std::string replayFolder;      // where this run's replay goes; empty: none is written
         std::string screenshotFolder;  // where F12 writes; empty: nowhere
         Replay* replay = nullptr;      // played back: its seed and keys; the live keys only stop it
+        // For soak tests: once a second and at every new screen, the frame, the rate shown and
+        // the screen, a line each.
+        std::string frameRateLog;
     };
 
     static constexpr int kPausedTurnMs = 16;
@@ -28,6 +34,7 @@ public:
     explicit LiveSession(const Settings& settings);
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
+    ~LiveSession();
 
     // Before RunGame: seeds the game's random numbers and starts the replay's file.
     void Begin(std::time_t now);
@@ -48,6 +55,7 @@ private:
     void Resume(Game& game);
     void DrawPauseScreen() const;
     void TakeScreenshot() const;
+    void LogFrameRate(int frame, const Game& game);
 
     Settings settings;
     FrameHooks hooks;
@@ -57,6 +65,8 @@ private:
     char keys[256] = {};  // what the game is given
     int pad = 0;
     int32_t frames = 0;
+    Screen screen{};  // the last frame's, to see a battle end
     bool paused = false;
     int32_t pauseFont = -1;
+    std::FILE* frameRates = nullptr;
 };
