@@ -11,6 +11,7 @@
 #include "session/GameVersion.h"
 #include "session/LiveSession.h"
 #include "session/Replay.h"
+#include "session/SettingsFile.h"
 #include "session/UserFolders.h"
 
 namespace {
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     settings.replayFolder = UserFolders::Replays();
     settings.screenshotFolder = UserFolders::Screenshots();
     settings.replay = options.replayFile.empty() ? nullptr : &replay;
+    settings.settingsPath = SettingsFile::DefaultPath();
+    settings.player = SettingsFile::Load(settings.settingsPath);
     LiveSession session(settings);
     session.Begin(std::time(nullptr));
     const int status = RunGame(options, session.Hooks());
