@@ -15,7 +15,7 @@ constexpr char kMeiryo[] =
 constexpr int kScreenWidth = 960;
 constexpr int kScreenHeight = 720;
 constexpr int kDimming = 160;  // opacity of the black laid over the held frame
-constexpr int kPanelOpacity = 200;
+constexpr int kPanelOpacity = 240;
 constexpr int kPanelX1 = 80, kPanelY1 = 36, kPanelX2 = 880, kPanelY2 = 684;
 constexpr int kKeyEscape = 1;
 
