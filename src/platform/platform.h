@@ -186,7 +186,8 @@ struct WindowPlace {
     bool fullScreen = false;
 };
 void SetWindowPlace(const WindowPlace& place);
-// Where the window is, its size as a window also while it is full screen.
+// Where the window is, its size as a window also while it is full screen; after PlatformEnd,
+// where it was last.
 WindowPlace CurrentWindowPlace();
 // The largest whole multiple of the screen that fits the desktop as a window, at least 1.
 int LargestWindowScale();

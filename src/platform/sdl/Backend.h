@@ -50,6 +50,8 @@ struct SdlBackend {
     bool plainDrawing = false;
     bool captureAudio = false;               // headless only
     platform_hooks::WindowPlace startPlace;  // how the window opens
+    platform_hooks::WindowPlace lastPlace;   // where it was when the platform ended
+    bool hasLastPlace = false;
 
     // Hooks of the runner and tools.
     bool seeded = false;

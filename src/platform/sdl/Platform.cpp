@@ -161,6 +161,7 @@ int PlatformInit() {
     SdlBackend& s = Sdl();
     if (s.up) return 0;
     s.lastError.clear();
+    s.hasLastPlace = false;
     s.quitRequested = false;
     s.presentedFrames = 0;
     s.up = Start(s);
@@ -178,6 +179,8 @@ int PlatformEnd() {
     s.images.Clear();
     s.rotations.Clear();
     platform_hooks::ReleaseHeldFrame();
+    // Where the window was last, for the program to keep after it is gone.
+    if (s.window) s.lastPlace = platform_hooks::CurrentWindowPlace(), s.hasLastPlace = true;
     if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
@@ -396,7 +399,7 @@ void SetWindowPlace(const WindowPlace& place) {
 
 WindowPlace CurrentWindowPlace() {
     SdlBackend& s = Sdl();
-    if (!s.window) return s.startPlace;
+    if (!s.window) return s.hasLastPlace ? s.lastPlace : s.startPlace;
     if (s.fullScreen) {
         WindowPlace place = s.windowedPlace;
         place.fullScreen = true;
