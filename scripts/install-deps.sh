@@ -13,10 +13,10 @@ game_packages=(
   libcairo2-dev libmp3lame-dev
   # the player's settings file
   libinih-dev
-  # the build configures its tests too
-  libgtest-dev
 )
 check_packages=(
+  # the unit tests (./play configures the build without them)
+  libgtest-dev
   # end-to-end tests: a virtual X server, key presses, image probes, trace checks
   xvfb xdotool x11-utils libx11-dev python3
   # a window manager for the full-screen test

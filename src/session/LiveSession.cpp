@@ -1,5 +1,6 @@
 #include "LiveSession.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,7 +59,16 @@ LiveSession::LiveSession(const Settings& s) : settings(s), player(s.player) {
     hooks.afterUpdate = AfterUpdate;
 }
 
+LiveSession::~LiveSession() {
+    if (frameRates) std::fclose(frameRates);
+}
+
 void LiveSession::Begin(std::time_t now) {
+    if (!settings.frameRateLog.empty() && !frameRates) {
+        frameRates = std::fopen(settings.frameRateLog.c_str(), "w");
+        if (!frameRates)
+            std::fprintf(stderr, "kiritou: cannot write %s: %s\n", settings.frameRateLog.c_str(), std::strerror(errno));
+    }
     const Replay* replay = settings.replay;
     const uint32_t seed = replay ? replay->Head().seed : settings.seed;
     platform_hooks::SetRandomSeed(seed);
@@ -126,8 +136,13 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
     platform_hooks::SetInjectedInput(self->keys, self->pad);
 }
 
-bool LiveSession::AfterUpdate(int frame, Game&, bool, void* context) {
+bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
     auto* self = static_cast<LiveSession*>(context);
+    // A battle ended: its replay is on the disk before the next begins.
+    if (self->screen == Screen::Play && game.screen != Screen::Play) self->recorder.Flush();
+    const bool newScreen = self->screen != game.screen;
+    self->screen = game.screen;
+    if (self->frameRates && (newScreen || frame % 60 == 0)) self->LogFrameRate(frame, game);
     return !self->settings.replay || frame < self->settings.replay->Frames();
 }
 
@@ -261,6 +276,12 @@ void LiveSession::DrawMenu() {
     platform_hooks::ShowHeldFrame();
     menu.Draw(player);
     platform_hooks::RestoreDrawState();
+}
+
+void LiveSession::LogFrameRate(int frame, const Game& game) {
+    std::fprintf(frameRates, "%d %.1f %d\n", frame, static_cast<double>(game.pacer.Fps()),
+                 static_cast<int>(game.screen));
+    std::fflush(frameRates);
 }
 
 void LiveSession::TakeScreenshot() const {

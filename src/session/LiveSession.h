@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "ReplayRecorder.h"
 #include "app/Entry.h"
 #include "platform.h"
+
+enum class Screen : int32_t;
 
 class LiveSession {
 public:
@@ -26,6 +29,9 @@ public:
         Replay* replay = nullptr;      // played back: its seed and keys; the live keys only stop it
         PlayerSettings player;         // as read at start
         std::string settingsPath;      // where the menu keeps them; empty: nowhere
+        // For soak tests: once a second and at every new screen, the frame, the rate shown and
+        // the screen, a line each.
+        std::string frameRateLog;
     };
 
     static constexpr int kPausedTurnMs = 16;
@@ -33,6 +39,7 @@ public:
     explicit LiveSession(const Settings& settings);
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
+    ~LiveSession();
 
     // Before RunGame: seeds the game's random numbers, starts the replay's file and gives the
     // platform the player's volumes, joypad layout and window.
@@ -63,6 +70,7 @@ private:
     void DrawMenu();
     void KeepSettings();
     void TakeScreenshot() const;
+    void LogFrameRate(int frame, const Game& game);
 
     Settings settings;
     FrameHooks hooks;
@@ -72,6 +80,7 @@ private:
     char keys[256] = {};  // what the game is given
     int pad = 0;
     int32_t frames = 0;
+    Screen screen{};  // the last frame's, to see a battle end
     bool paused = false;
     PlayerSettings player;
     PlayerMenu menu;
@@ -80,4 +89,5 @@ private:
     char menuSeen[256] = {};  // the keys down at the menu's last turn, so it sees only new presses
     int menuSeenPad = 0;
     int32_t sample = -1;  // played when the sound volume changes
+    std::FILE* frameRates = nullptr;
 };

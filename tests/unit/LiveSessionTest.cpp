@@ -194,7 +194,7 @@ TEST_F(LiveSessionTest, AReplayIsPlayedWithItsOwnKeysUntilItsEndOrEscape) {
     steps[5] = [] { rec::SetKey(kKeyEscape, true); };
     Run(100);
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(rec::PresentCount(), 5);
+    EXPECT_EQ(rec::PresentCount(), 4);  // each frame shown once, nothing before the first
 }
 
 // The menu as a player works it: no frame runs while it shows; the volumes change as soon as
@@ -229,7 +229,7 @@ TEST_F(LiveSessionTest, TheMenuChangesVolumesAtOnceKeepsThemAndQuitsAfterAskingO
     EXPECT_EQ(rec::VolumeOf(sample), 100);
     EXPECT_EQ(Count("PlaySoundHandle", {double(sample), kPlayOnce, 1}), 1);
     EXPECT_EQ(frames, 10);  // none while the menu showed
-    EXPECT_EQ(rec::PresentCount(), 45);
+    EXPECT_EQ(rec::PresentCount(), 44);  // every turn but the last, which quits
     EXPECT_EQ(Count("PauseSound", {1}), 2);
 
     std::vector<std::string> complaints;

@@ -47,6 +47,7 @@ public:
     void SetFactors(int musicPercent, int soundPercent);
     int MixerVolumeOf(int32_t sound) const;  // 0..128 as the mixer plays it, or -1
     int Volume(int32_t sound) const;         // 0..255, or -1 for an unknown handle
+    Mix_Music* PlayingTune();                // the tune the mixer plays, nullptr for none
 
 private:
     struct Sound {
