@@ -228,7 +228,7 @@ TEST_F(LiveSessionTest, TheMenuChangesVolumesAtOnceKeepsThemAndQuitsAfterAskingO
     ASSERT_GE(sample, 0);
     EXPECT_EQ(rec::VolumeOf(sample), 100);
     EXPECT_EQ(Count("PlaySoundHandle", {double(sample), kPlayOnce, 1}), 1);
-    EXPECT_EQ(frames, 10);  // none while the menu showed
+    EXPECT_EQ(frames, 10);               // none while the menu showed
     EXPECT_EQ(rec::PresentCount(), 44);  // every turn but the last, which quits
     EXPECT_EQ(Count("PauseSound", {1}), 2);
 
