@@ -50,6 +50,7 @@ public:
 private:
     void Write();
     bool Open();
+    bool Create(const std::string& bytes);
     void Prune() const;
     void Drain();
     bool Append(const std::string& text);
@@ -82,8 +83,8 @@ private:
     int32_t frames = 0;
     std::string path;
     int file = -1;
-    std::string lines;    // the lines of one drain
-    int32_t written = 0;  // the frame the lines on the disk go up to
-    bool failed = false;  // no replay at all
+    std::string lines;     // the lines of one drain
+    int32_t written = 0;   // the frame the lines on the disk go up to
+    bool failed = false;   // no replay at all
     bool stopped = false;  // the replay ends early, where its lines on the disk do
 };

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "AtomicFile.h"
 #include "Backend.h"
 #include "SjisText.h"
 #include "X11Name.h"
@@ -303,16 +305,24 @@ void SetInjectedInput(const char* keys256, int padBits) {
 }
 
 // The encoder does not look at what its writes return, so the file's own error state, after the
-// last byte has been flushed and the file closed, says whether the picture is whole.
+// last byte has been flushed and the file closed, says whether the picture is whole. It is written
+// beside its name and renamed into place only then: a crash or a full disk leaves no half picture.
 bool SaveScreenshot(const char* path) {
     SDL_Surface* back = Sdl().canvas.Surface();
     if (!back) return false;
-    std::FILE* file = std::fopen(path, "wb");
+    AtomicFile atomic;
+    std::string why;
+    if (!atomic.Begin(path, why)) {
+        std::fprintf(stderr, "kiritou: %s\n", why.c_str());
+        return false;
+    }
+    const int fd = ::dup(atomic.Descriptor());
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file) {
+        if (fd >= 0) ::close(fd);
         std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, std::strerror(errno));
         return false;
     }
-    std::string why;
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
     if (!stream || IMG_SavePNG_RW(back, stream, 0) != 0) why = IMG_GetError();
     if (stream) SDL_RWclose(stream);  // leaves the file open
@@ -320,6 +330,10 @@ bool SaveScreenshot(const char* path) {
     if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
     if (!why.empty()) {
         std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, why.c_str());
+        return false;
+    }
+    if (!atomic.Commit(why)) {
+        std::fprintf(stderr, "kiritou: %s\n", why.c_str());
         return false;
     }
     return true;
