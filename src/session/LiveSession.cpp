@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DisplayLost.h"
 #include "ReplayRecorder.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
@@ -54,6 +55,7 @@ void LiveSession::Begin(std::time_t now) {
     const uint32_t seed = replay ? replay->Head().seed : settings.seed;
     platform_hooks::SetRandomSeed(seed);
     platform_hooks::SetInjectedInput(keys, 0);
+    platform_hooks::SetDisplayLostHandler(DisplayLost, this);
     if (replay) return;
     if (settings.replayFolder.empty()) {
         std::fprintf(stderr, "kiritou: no replay of this run: neither XDG_DATA_HOME nor HOME names a folder\n");
@@ -65,6 +67,13 @@ void LiveSession::Begin(std::time_t now) {
 void LiveSession::End() {
     recorder.Finish(frames);
     platform_hooks::SetInjectedInput(nullptr, 0);
+    platform_hooks::SetDisplayLostHandler(nullptr, nullptr);
+}
+
+// Between frames, on the game's thread: the replay is closed after the last frame that ran.
+void LiveSession::DisplayLost(void* context) {
+    static_cast<LiveSession*>(context)->recorder.Finish(static_cast<LiveSession*>(context)->frames,
+                                                        "the display went away");
 }
 
 FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static_cast<LiveSession*>(self)->Turn(game); }

@@ -120,8 +120,11 @@ void ReplayRecorder::Flush() {
     wake.notify_one();
 }
 
-void ReplayRecorder::Finish(int32_t frameCount) {
-    if (!started) return;
+void ReplayRecorder::Finish(int32_t frameCount, const char* ending) {
+    if (!started) {
+        if (ending) std::fprintf(stderr, "kiritou: %s\n", ending);
+        return;
+    }
     started = false;
     Push(current);
     current = InputLine{};
@@ -132,7 +135,11 @@ void ReplayRecorder::Finish(int32_t frameCount) {
     }
     wake.notify_one();
     writer.join();
-    if (!path.empty() && !stopped) std::fprintf(stderr, "kiritou: the replay of this run is %s\n", path.c_str());
+    if (!path.empty() && !stopped)
+        std::fprintf(stderr, "kiritou: %s%sthe replay of this run is %s\n", ending ? ending : "", ending ? "; " : "",
+                     path.c_str());
+    else if (ending)
+        std::fprintf(stderr, "kiritou: %s\n", ending);
 }
 
 // Nothing worth keeping was written: the file goes.

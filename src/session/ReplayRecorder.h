@@ -36,8 +36,9 @@ public:
     void Record(int32_t frame, uint16_t keys, uint16_t pad);
     // Has everything recorded so far written and flushed at once (a battle has ended). Never waits.
     void Flush();
-    // Ends the replay after `frames` frames and waits until it is written; says where on stderr.
-    void Finish(int32_t frames);
+    // Ends the replay after `frames` frames and waits until it is written; says where on stderr,
+    // after `ending` ("the display went away") when the run ends by it.
+    void Finish(int32_t frames, const char* ending = nullptr);
     // The file written, once Finish has returned; empty when none was.
     const std::string& Path() const { return path; }
 

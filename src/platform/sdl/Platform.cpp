@@ -12,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "Backend.h"
+#include "DisplayLoss.h"
 #include "SjisText.h"
 #include "X11Name.h"
 
@@ -58,6 +59,7 @@ bool OpenWindow(SdlBackend& s) {
                                 s.screenHeight, flags);
     if (!s.window) return Fail("cannot open the window");
     SetX11WindowName(s.window, s.title);
+    WatchForDisplayLoss(s.window);
     SetWindowIcon(s.window);
     if (s.presenter.Open(s.window)) return true;
     // No surface of its own: through SDL's renderer, which scales with its own filter.
