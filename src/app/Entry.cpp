@@ -30,10 +30,12 @@ FrameHooks::Turn BeforeTurn(Game& game, const FrameHooks* hooks) {
     return hooks->beforeTurn(game, hooks->context);
 }
 
+// Each turn reads the keys as late as the frame's cost allows, runs the frame and shows it
+// at its slot (see FramePacer).
 void RunLoop(Game& game, const FrameHooks* hooks) {
-    if (PumpMessages() != 0) return;
     for (int frame = 1;;) {
-        if (PresentFrame() != 0) return;
+        game.pacer.WaitToPoll();
+        if (PumpMessages() != 0) return;
         FrameHooks::Turn turn = BeforeTurn(game, hooks);
         if (turn == FrameHooks::Turn::End) return;
         if (turn == FrameHooks::Turn::RunFrame) {
@@ -44,7 +46,7 @@ void RunLoop(Game& game, const FrameHooks* hooks) {
             if (!keepGoing) return;
             ++frame;
         }
-        if (PumpMessages() != 0) return;
+        if (PresentFrame() != 0) return;
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(LiveSessionTest, AReplayIsPlayedWithItsOwnKeysUntilItsEndOrEscape) {
     steps[5] = [] { rec::SetKey(kKeyEscape, true); };
     Run(100);
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(rec::PresentCount(), 5);
+    EXPECT_EQ(rec::PresentCount(), 4);  // each frame shown once, nothing before the first
 }
 
 }  // namespace

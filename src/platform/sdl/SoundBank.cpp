@@ -180,12 +180,15 @@ void SoundBank::Stop(int32_t handle) {
     }
 }
 
+// The tune is paused beside the channels, not halted, so it goes on from where it stood.
 void SoundBank::Pause(bool paused) {
     if (!audible) return;
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 
@@ -203,4 +206,9 @@ int SoundBank::IndexOf(const Sound& sound) const { return static_cast<int>(&soun
 int SoundBank::Volume(int32_t handle) const {
     if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(sounds.size())) return -1;
     return sounds[handle - kFirstHandle].volume;
+}
+
+Mix_Music* SoundBank::PlayingTune() {
+    Sound* sound = Find(playingTune);
+    return sound ? sound->tune : nullptr;
 }

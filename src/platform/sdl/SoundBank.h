@@ -43,6 +43,7 @@ public:
     void Stop(int32_t sound);
     void Pause(bool paused);          // every channel, the music's too
     int Volume(int32_t sound) const;  // 0..255, or -1 for an unknown handle
+    Mix_Music* PlayingTune();         // the tune the mixer plays, nullptr for none
 
 private:
     struct Sound {
