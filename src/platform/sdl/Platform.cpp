@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -307,11 +308,32 @@ void SetInjectedInput(const char* keys256, int padBits) {
 }
 
 // The encoder does not look at what its writes return, so the file's own error state, after the
-// last byte has been flushed and the file closed, says whether the picture is whole. It is written
-// beside its name and renamed into place only then: a crash or a full disk leaves no half picture.
+// last byte has been flushed and the file closed, says whether the picture is whole.
+static bool SaveScreenshotInto(const char* path, std::FILE* file) {
+    std::string why;
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
+    if (!stream || IMG_SavePNG_RW(Sdl().canvas.Surface(), stream, 0) != 0) why = IMG_GetError();
+    if (stream) SDL_RWclose(stream);  // leaves the file open
+    if (why.empty() && (std::fflush(file) != 0 || std::ferror(file))) why = std::strerror(errno);
+    if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, why.c_str());
+    return why.empty();
+}
+
+// Written beside its name and renamed into place only when whole: a crash or a full disk leaves
+// no half picture. Into a device (the runner's /dev/stdout or /dev/full) it goes directly.
 bool SaveScreenshot(const char* path) {
     SDL_Surface* back = Sdl().canvas.Surface();
     if (!back) return false;
+    struct stat info {};
+    if (::stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        std::FILE* device = std::fopen(path, "wb");
+        if (!device) {
+            std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, std::strerror(errno));
+            return false;
+        }
+        return SaveScreenshotInto(path, device);
+    }
     AtomicFile atomic;
     std::string why;
     if (!atomic.Begin(path, why)) {
@@ -325,15 +347,7 @@ bool SaveScreenshot(const char* path) {
         std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, std::strerror(errno));
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
-    if (!stream || IMG_SavePNG_RW(back, stream, 0) != 0) why = IMG_GetError();
-    if (stream) SDL_RWclose(stream);  // leaves the file open
-    if (why.empty() && (std::fflush(file) != 0 || std::ferror(file))) why = std::strerror(errno);
-    if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
-    if (!why.empty()) {
-        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, why.c_str());
-        return false;
-    }
+    if (!SaveScreenshotInto(path, file)) return false;
     if (!atomic.Commit(why)) {
         std::fprintf(stderr, "kiritou: %s\n", why.c_str());
         return false;
