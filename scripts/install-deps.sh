@@ -11,6 +11,8 @@ game_packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic
   libcairo2-dev libmp3lame-dev
+  # the player's settings file
+  libinih-dev
 )
 check_packages=(
   # the unit tests (./play configures the build without them)

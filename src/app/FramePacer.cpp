@@ -94,9 +94,13 @@ int32_t FramePacer::NextSlot() const { return ClockPlus(scheduleBase, SlotAfter(
 
 int FramePacer::MarginMs() const {
     if (costCount == 0) return kMostMarginMs;
-    int32_t most = 0;
-    for (int i = 0; i < costCount; ++i) most = std::max(most, costs[i]);
-    return std::clamp(static_cast<int>(most) + kSpareMs, kLeastMarginMs, kMostMarginMs);
+    // The dearest few are passed over: a frame the system held up once need not cost every
+    // press of the next second a longer wait.
+    int32_t sorted[kCostWindow];
+    std::copy(costs, costs + costCount, sorted);
+    const int keep = std::max(0, costCount - 1 - kPassedOver);
+    std::nth_element(sorted, sorted + keep, sorted + costCount);
+    return std::clamp(static_cast<int>(sorted[keep]) + kSpareMs, kLeastMarginMs, kMostMarginMs);
 }
 
 void FramePacer::RecordCost(int32_t cost) {
@@ -107,7 +111,7 @@ void FramePacer::RecordCost(int32_t cost) {
 
 void FramePacer::WaitToPoll() {
     polled = false;
-    if (count == 0 || paused) return;
+    if (count == 0 || paused || !late) return;
     int32_t wait = Gap(NowMilliseconds(), NextSlot()) - MarginMs();
     if (wait > 0) SleepMilliseconds(wait);
     polled = true;

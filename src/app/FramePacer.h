@@ -10,14 +10,16 @@
 // The keys are read late: the loop waits until shortly before the next frame's slot
 // (WaitToPoll), then reads the keys, runs the frame and shows it at its slot (Pace), so a key
 // pressed meanwhile is on the screen a margin after the next read, not a whole frame later.
-// The margin is what the recent frames cost from the read to the end of their drawing, plus
-// a millisecond to spare: it grows at once with a dearer frame (one that overran its slot
-// included) and shrinks again once the dear frames have left the window.
+// The margin is what the recent frames cost from the read to the end of their drawing (all
+// but the dearest two of the last second, and never under 2 ms): it grows as soon as
+// frames get dearer, each of which overran its slot, and shrinks again once they have left
+// the window.
 class FramePacer {
 public:
     static constexpr int kWindow = 120;
     static constexpr int kCostWindow = 60;  // frames whose cost sets the margin
-    static constexpr int kSpareMs = 1;
+    static constexpr int kSpareMs = 0;      // the dearest kept already covers most frames
+    static constexpr int kPassedOver = 2;   // the dearest frames of the window that do not count
     static constexpr int kLeastMarginMs = 2;
     static constexpr int kMostMarginMs = 16;  // reading right after the previous frame is shown
 
@@ -26,6 +28,8 @@ public:
     void WaitToPoll();
     void Pace();  // once per frame, after all drawing: sleeps until the frame's slot
     int MarginMs() const;
+    // Off: the keys are read right after the previous frame is shown (for measuring).
+    void SetLateReading(bool on) { late = on; }
     // A pause stops the schedule's clock: the first frame after it is due as if the pause had
     // never been, so no frames are run back to back to make the pause up.
     void Pause();
@@ -62,6 +66,7 @@ private:
     int32_t costs[kCostWindow] = {};
     int costCount = 0;
     int nextCost = 0;
+    bool late = true;
     bool polled = false;  // WaitToPoll marked the read of the frame being run
     int32_t polledAt = 0;
 };

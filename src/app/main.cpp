@@ -12,6 +12,7 @@
 #include "session/GameVersion.h"
 #include "session/LiveSession.h"
 #include "session/Replay.h"
+#include "session/SettingsFile.h"
 #include "session/UserFolders.h"
 
 namespace {
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     settings.screenshotFolder = UserFolders::Screenshots();
     if (const char* log = std::getenv("KIRITOU_FRAME_RATE_LOG")) settings.frameRateLog = log;
     settings.replay = options.replayFile.empty() ? nullptr : &replay;
+    settings.settingsPath = SettingsFile::DefaultPath();
+    settings.player = SettingsFile::Load(settings.settingsPath);
     LiveSession session(settings);
     session.Begin(std::time(nullptr));
     const int status = RunGame(options, session.Hooks());

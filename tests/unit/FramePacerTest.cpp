@@ -174,30 +174,36 @@ TEST_F(FramePacerTest, TheClockWrappingMidRunPacesNormally) {
 }
 
 TEST_F(FramePacerTest, KeysAreReadAMarginBeforeTheSlotThatFollowsTheFramesCost) {
-    LateFrame(2);  // the first frame: nothing to wait for, nothing measured yet
+    LateFrame(3);  // the first frame: nothing to wait for, nothing measured yet
     EXPECT_EQ(pacer.MarginMs(), FramePacer::kMostMarginMs);
-    EXPECT_EQ(LateFrame(2).Lead(), 16);  // read at once after the first frame
+    EXPECT_EQ(LateFrame(3).Lead(), 16);  // read at once after the first frame
     EXPECT_EQ(pacer.MarginMs(), 3);
     for (int i = 0; i < 100; ++i) {
-        Turn t = LateFrame(2);
-        ASSERT_EQ(t.Lead(), 3) << i;  // 2 ms of frame and 1 to spare
+        Turn t = LateFrame(3);
+        ASSERT_EQ(t.Lead(), 3) << i;  // just the frames' 3 ms
     }
-    // A dearer frame widens the margin at once, for the frames after it.
-    Turn dear = LateFrame(9);
-    EXPECT_EQ(dear.Lead(), 9);  // read 3 ms before its slot, shown 6 ms after it
-    EXPECT_EQ(pacer.MarginMs(), 10);
-    LateFrame(2);  // back on the schedule
-    for (int i = 2; i < FramePacer::kCostWindow; ++i) {
-        Turn t = LateFrame(2);
-        ASSERT_EQ(t.Lead(), 10) << i;
+    // One dear frame, say one the system held up, is shown late but leaves the margin alone;
+    // so does a second.
+    for (int dear = 1; dear <= 2; ++dear) {
+        EXPECT_EQ(LateFrame(9).Lead(), 9);  // read 3 ms before its slot, shown 6 ms after it
+        EXPECT_EQ(pacer.MarginMs(), 3);
+        LateFrame(3);  // back on the schedule
     }
-    // Once it has left the window, the margin shrinks back.
-    EXPECT_EQ(LateFrame(2).Lead(), 10);
-    EXPECT_EQ(LateFrame(2).Lead(), 3);
+    // A third within the second widens it, until the first of them leaves the window.
+    LateFrame(9);
+    EXPECT_EQ(pacer.MarginMs(), 9);
+    LateFrame(3);  // back on the schedule
+    for (int i = 2; i <= 55; ++i) {
+        Turn t = LateFrame(3);
+        ASSERT_EQ(t.Lead(), 9) << i;
+        ASSERT_EQ(pacer.MarginMs(), 9) << i;
+    }
+    LateFrame(3);
     EXPECT_EQ(pacer.MarginMs(), 3);
-    // A frame dearer than a whole slot reads right after the previous frame is shown, as
-    // without the margin, until it is forgotten.
-    LateFrame(40);
+    EXPECT_EQ(LateFrame(3).Lead(), 3);
+    // Frames dearer than a whole slot read right after the previous frame is shown, as
+    // without the margin, until they are forgotten.
+    for (int i = 0; i < 3; ++i) LateFrame(40);
     EXPECT_EQ(pacer.MarginMs(), FramePacer::kMostMarginMs);
     // Never closer to the slot than the least margin, however cheap the frames.
     for (int i = 0; i < 2 * FramePacer::kCostWindow; ++i) LateFrame(0);
@@ -207,16 +213,17 @@ TEST_F(FramePacerTest, KeysAreReadAMarginBeforeTheSlotThatFollowsTheFramesCost) 
 TEST_F(FramePacerTest, ReadingLateKeepsTheScheduleAndTheRate) {
     const int32_t start = LateFrame(3).released;  // the schedule's first stamp
     const int works[] = {1, 3, 5, 2, 14, 3, 25, 1, 2, 3};
-    int late = 0;
     for (int n = 1; n <= 600; ++n) {
         Turn t = LateFrame(works[n % 10]);
         const int32_t slot = start + static_cast<int32_t>(static_cast<float>(n % 120) * 16.666666f) + n / 120 * 1999;
         // A frame is shown late only when its work did not fit between its read and its
-        // slot (a 25 ms frame always, a dearer one than the margin foresaw once); the
-        // schedule itself never moves.
+        // slot; the schedule itself never moves.
         if (t.polled + works[n % 10] > slot) {
             ASSERT_EQ(t.released, t.polled + works[n % 10]) << n;
-            ++late;
+            // Once the margin has learnt the frames' cost, only those dearer than a slot.
+            if (n > 60) {
+                ASSERT_EQ(works[n % 10], 25) << n;
+            }
         } else {
             ASSERT_EQ(t.released, slot) << n;
         }
@@ -224,7 +231,6 @@ TEST_F(FramePacerTest, ReadingLateKeepsTheScheduleAndTheRate) {
             ASSERT_EQ(pacer.Fps(), 60.0f) << n;
         }
     }
-    EXPECT_EQ(late, 60 + 2);  // the 25 ms frames, and the first 5 and 14 ms ones
 }
 
 TEST_F(FramePacerTest, ReadingLateAStallIsMadeUpByAtMostOneWindowOfFrames) {
@@ -253,8 +259,8 @@ TEST_F(FramePacerTest, NoWaitBeforeReadingWhilePaused) {
     // The frame that ends the pause was read without a wait, so its cost is not measured.
     rec::AdvanceClock(12);
     pacer.Pace();
-    EXPECT_EQ(pacer.MarginMs(), 3);
-    EXPECT_EQ(LateFrame(2).Lead(), 3);
+    EXPECT_EQ(pacer.MarginMs(), 2);
+    EXPECT_EQ(LateFrame(2).Lead(), 2);
 }
 
 }  // namespace
