@@ -64,6 +64,14 @@ AtomicFile::~AtomicFile() { Abandon(); }
 bool AtomicFile::Begin(const std::string& path, std::string& error) {
     Abandon();
     target = path;
+    // Only a file is replaced: a rename would put the new bytes in place of a device, a FIFO or
+    // whatever else has the name (and, run as root, of /dev/full itself).
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = "cannot write " + path + ": " + (S_ISDIR(info.st_mode) ? "a folder" : "not a regular file") +
+                " has its name";
+        return false;
+    }
     // Hidden and unique, beside the file it replaces: the rename stays within one file system,
     // and two writers of the same file never share a temporary one.
     std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";

@@ -41,6 +41,8 @@ uint64_t RegularFile::MaxBytes(Kind kind) {
             return 1 * kMiB;  // some ten thousand lines
         case Kind::Replay:
             return 16 * kMiB;  // read whole; a day of play is far less
+        case Kind::Settings:
+            return 64 * 1024;  // a few lines of names and values
     }
     return 0;
 }
@@ -59,6 +61,8 @@ const char* RegularFile::KindName(Kind kind) {
             return "script";
         case Kind::Replay:
             return "replay";
+        case Kind::Settings:
+            return "settings";
     }
     return "file";
 }

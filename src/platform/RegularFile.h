@@ -1,4 +1,5 @@
-// A file the game reads (a picture, sound, tune, font, the conversation script or a replay), opened so
+// A file the game reads (a picture, sound, tune, font, the conversation script, a replay or a
+// settings file such as the desktop's user-dirs.dirs), opened so
 // that a damaged dat/ folder can never stall or swamp the start-up: opening never blocks (a
 // FIFO or a device in a file's place is refused, not waited on), only a regular file is read,
 // and each kind of file has a size beyond which it is refused before a byte is read.
@@ -10,12 +11,12 @@
 
 class RegularFile {
 public:
-    enum class Kind { Picture, Sound, Music, Font, Script, Replay };
+    enum class Kind { Picture, Sound, Music, Font, Script, Replay, Settings };
 
     // The largest file of a kind the game reads: far above anything the asset generator makes,
     // low enough that the pictures and sounds decoded from the largest files stay in memory.
     static uint64_t MaxBytes(Kind kind);
-    // "picture", "sound", "music", "font", "script" or "replay", for messages.
+    // "picture", "sound", "music", "font", "script", "replay" or "settings", for messages.
     static const char* KindName(Kind kind);
 
     RegularFile() = default;

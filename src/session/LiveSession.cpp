@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "DisplayLost.h"
 #include "ReplayRecorder.h"
 #include "SettingsFile.h"
 #include "app/Game.h"
@@ -73,6 +74,7 @@ void LiveSession::Begin(std::time_t now) {
     const uint32_t seed = replay ? replay->Head().seed : settings.seed;
     platform_hooks::SetRandomSeed(seed);
     platform_hooks::SetInjectedInput(keys, 0);
+    platform_hooks::SetDisplayLostHandler(DisplayLost, this);
     ApplyAll();
     if (replay) return;
     if (settings.replayFolder.empty()) {
@@ -85,6 +87,7 @@ void LiveSession::Begin(std::time_t now) {
 void LiveSession::End() {
     recorder.Finish(frames);
     platform_hooks::SetInjectedInput(nullptr, 0);
+    platform_hooks::SetDisplayLostHandler(nullptr, nullptr);
     // The window as the player left it: its size and full screen always, its place only once
     // the player has one (a window never moved stays centred).
     const platform_hooks::WindowPlace place = platform_hooks::CurrentWindowPlace();
@@ -113,6 +116,13 @@ void LiveSession::ApplyAll() {
     platform_hooks::SetVolumeFactors(player.musicVolume, player.soundVolume);
     platform_hooks::SetPadLayout(LayoutOf(player));
     platform_hooks::SetWindowPlace(PlaceOf(player));
+}
+
+// Between frames, on the game's thread: the replay is closed after the last frame that ran.
+void LiveSession::DisplayLost(void* context) {
+    auto* self = static_cast<LiveSession*>(context);
+    self->KeepSettings();
+    self->recorder.Finish(self->frames, "the display went away");
 }
 
 FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static_cast<LiveSession*>(self)->Turn(game); }

@@ -58,6 +58,7 @@ private:
     static FrameHooks::Turn BeforeTurn(Game& game, void* self);
     static void BeforeUpdate(int frame, void* self);
     static bool AfterUpdate(int frame, Game& game, bool keepGoing, void* self);
+    static void DisplayLost(void* self);
 
     FrameHooks::Turn Turn(Game& game);
     void Pause(Game& game);

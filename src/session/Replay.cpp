@@ -125,8 +125,8 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
             const int32_t reached = static_cast<int32_t>(count);
             if (!runs.empty() && runs.back().last > reached)
                 return error = At(name, number) + (endLine ? "the run has " : "the run was at frame ") +
-                               std::to_string(reached) + (endLine ? " frames" : "") + ", but keys are held up to frame " +
-                               std::to_string(runs.back().last),
+                               std::to_string(reached) + (endLine ? " frames" : "") +
+                               ", but keys are held up to frame " + std::to_string(runs.back().last),
                        false;
             if (reached < described)
                 return error = At(name, number) + "frame " + std::to_string(reached) +

@@ -1,8 +1,9 @@
 #include "ReplayRecorder.h"
 
-#include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cerrno>
 #include <chrono>
@@ -119,8 +120,11 @@ void ReplayRecorder::Flush() {
     wake.notify_one();
 }
 
-void ReplayRecorder::Finish(int32_t frameCount) {
-    if (!started) return;
+void ReplayRecorder::Finish(int32_t frameCount, const char* ending) {
+    if (!started) {
+        if (ending) std::fprintf(stderr, "kiritou: %s\n", ending);
+        return;
+    }
     started = false;
     Push(current);
     current = InputLine{};
@@ -131,7 +135,11 @@ void ReplayRecorder::Finish(int32_t frameCount) {
     }
     wake.notify_one();
     writer.join();
-    if (!path.empty() && !stopped) std::fprintf(stderr, "kiritou: the replay of this run is %s\n", path.c_str());
+    if (!path.empty() && !stopped)
+        std::fprintf(stderr, "kiritou: %s%sthe replay of this run is %s\n", ending ? ending : "", ending ? "; " : "",
+                     path.c_str());
+    else if (ending)
+        std::fprintf(stderr, "kiritou: %s\n", ending);
 }
 
 // Nothing worth keeping was written: the file goes.
@@ -178,22 +186,42 @@ bool ReplayRecorder::Open() {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return Fail("cannot make the folder " + folder + ": " + error.message()), false;
-    for (int n = 1; n <= kMaxSameSecond && file < 0; ++n) {
-        std::string name = SameSecondName(stamp, n, kExtension);
-        path = (fs::path(folder) / name).string();
-        file = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never over another replay
-        if (file < 0 && errno != EEXIST) break;
+    return true;
+}
+
+// The replay appears under its name with its first lines already in it, written beside it and
+// linked into place, so that no replay is ever seen empty or without a frame, and never over
+// another replay.
+bool ReplayRecorder::Create(const std::string& bytes) {
+    std::string pattern = (fs::path(folder) / ".replay.XXXXXX").string();
+    file = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (file < 0) return Fail("cannot write in " + folder + ": " + std::strerror(errno)), false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file, 0666 & ~mask);
+    bool linked = false;
+    if (Append(bytes)) {
+        for (int n = 1; n <= kMaxSameSecond && !linked; ++n) {
+            path = (fs::path(folder) / SameSecondName(stamp, n, kExtension)).string();
+            linked = ::link(pattern.c_str(), path.c_str()) == 0;
+            if (!linked && errno != EEXIST) break;
+        }
     }
-    if (file < 0) {
-        std::string why = "cannot write " + path + ": " + std::strerror(errno);
+    const std::string why = std::strerror(errno);
+    ::unlink(pattern.c_str());
+    if (!linked) {
         path.clear();
-        return Fail(why), false;
+        return Fail("cannot write a replay in " + folder + ": " + why), false;
     }
-    if (!Append(Replay::HeaderLine(header) + "\n"))
-        return Fail("cannot write " + path + ": " + std::strerror(errno)), false;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     Prune();
     return true;
 }
+
 void ReplayRecorder::Prune() const {
     std::error_code error;
     std::vector<std::string> names;
@@ -226,7 +254,9 @@ void ReplayRecorder::Drain() {
         }
     }
     tail.store(end, std::memory_order_release);
-    if (file >= 0 && !lines.empty()) {
+    if (file < 0 && !failed && !lines.empty()) {
+        if (Create(Replay::HeaderLine(header) + "\n" + lines)) written = upTo;
+    } else if (file >= 0 && !lines.empty()) {
         if (Append(lines))
             written = upTo;
         else
@@ -257,7 +287,14 @@ void ReplayRecorder::Write() {
 // The closed replay, its closing line after the lines appended, is put in place whole: until the
 // rename the appended file stays as it is, playable to its last whole line.
 void ReplayRecorder::Close() {
-    if (file < 0) return;
+    if (failed || stopped) return;
+    if (file < 0) {  // no key held, and too short for a mark
+        if (frames >= 1 && Create(Replay::HeaderLine(header) + "\n" + Replay::EndLine(frames) + "\n")) {
+            ::close(file);
+            file = -1;
+        }
+        return;
+    }
     if (frames < 1) {  // a run closed before its first frame has nothing to replay
         ::close(file);
         file = -1;

@@ -36,8 +36,9 @@ public:
     void Record(int32_t frame, uint16_t keys, uint16_t pad);
     // Has everything recorded so far written and flushed at once (a battle has ended). Never waits.
     void Flush();
-    // Ends the replay after `frames` frames and waits until it is written; says where on stderr.
-    void Finish(int32_t frames);
+    // Ends the replay after `frames` frames and waits until it is written; says where on stderr,
+    // after `ending` ("the display went away") when the run ends by it.
+    void Finish(int32_t frames, const char* ending = nullptr);
     // The file written, once Finish has returned; empty when none was.
     const std::string& Path() const { return path; }
 
@@ -50,6 +51,7 @@ public:
 private:
     void Write();
     bool Open();
+    bool Create(const std::string& bytes);
     void Prune() const;
     void Drain();
     bool Append(const std::string& text);
@@ -82,8 +84,8 @@ private:
     int32_t frames = 0;
     std::string path;
     int file = -1;
-    std::string lines;    // the lines of one drain
-    int32_t written = 0;  // the frame the lines on the disk go up to
-    bool failed = false;  // no replay at all
+    std::string lines;     // the lines of one drain
+    int32_t written = 0;   // the frame the lines on the disk go up to
+    bool failed = false;   // no replay at all
     bool stopped = false;  // the replay ends early, where its lines on the disk do
 };

@@ -1,12 +1,13 @@
 #include "UserFolders.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "RegularFile.h"
 
 namespace {
 
-constexpr size_t kMaxUserDirsBytes = 64 * 1024;
 constexpr char kPicturesKey[] = "XDG_PICTURES_DIR=";
 constexpr char kHomePrefix[] = "$HOME";
 
@@ -20,13 +21,13 @@ std::string AbsoluteFromEnvironment(const char* name) {
 
 std::string Home() { return AbsoluteFromEnvironment("HOME"); }
 
+// Read as every file from outside is: a FIFO or a device in its place is refused at once, never
+// waited on (a screenshot would hang on it), and a file beyond the bound is not read.
 std::string ReadBounded(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    std::string text(kMaxUserDirsBytes, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    return text;
+    RegularFile file;
+    std::vector<unsigned char> bytes;
+    if (!file.Open(path.c_str(), RegularFile::Kind::Settings) || !file.ReadAll(bytes)) return {};
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,8 +73,14 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
     error.clear();
     EXPECT_FALSE(AtomicFile::Write((folder / "missing/records.ini").string(), "new\n", error));
     EXPECT_NE(error.find("missing/records.ini"), std::string::npos) << error;
+    // A FIFO (or a device) of that name is never replaced.
+    ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
+    error.clear();
+    EXPECT_FALSE(AtomicFile::Write((folder / "fifo.ini").string(), "new\n", error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.ini"));
     EXPECT_EQ(Slurp(kept), "old\n");
-    ExpectOnly({"records.ini", "taken"});
+    ExpectOnly({"fifo.ini", "records.ini", "taken"});
 }
 
 TEST_F(AtomicFileTest, WriterOfItsOwnFileCommitsOrAbandons) {

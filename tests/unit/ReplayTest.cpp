@@ -122,8 +122,9 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
          ":1: expected '# kiritou replay: version 0.1.0, seed 0, attack 0' with the seed (0..4294967295) and the "
          "attack (0..10)"},
         {"cut in its first line", "# kiritou replay: version 0.1.0, se", " is cut short in its first line, no replay"},
-        {"cut before its first frame", head + "1-", " is cut short before its first frame: the run that recorded it "
-                                                  "ended at once"},
+        {"cut before its first frame", head + "1-",
+         " is cut short before its first frame: the run that recorded it "
+         "ended at once"},
         {"a mark before the keys it follows", head + "10-20 z\n# at frame 15\n",
          ":3: the run was at frame 15, but keys are held up to frame 20"},
         {"keys before the mark they follow", head + "# at frame 30\n20 z\n",

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,10 @@ TEST(UserFoldersTest, FoldersFollowTheEnvironmentAndTheDesktopsSettings) {
     std::ofstream(home / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     const std::string h = home.string();
     const std::string config = h + "/config";
+    // A FIFO in the file's place is never waited on: nothing would ever be written into it.
+    std::filesystem::create_directories(home / "fifo-config");
+    ASSERT_EQ(mkfifo((home / "fifo-config/user-dirs.dirs").c_str(), 0600), 0);
+    const std::string fifoConfig = h + "/fifo-config";
 
     struct Case {
         const char* data;
@@ -52,6 +57,7 @@ TEST(UserFoldersTest, FoldersFollowTheEnvironmentAndTheDesktopsSettings) {
         {"/data", "/pics", nullptr, h.c_str(), "/data/kiritou/replays", "/pics"},
         {"relative", "relative", nullptr, h.c_str(), h + "/.local/share/kiritou/replays", h + "/Pictures/kiritou"},
         {nullptr, nullptr, config.c_str(), h.c_str(), h + "/.local/share/kiritou/replays", h + "/Bilder"},
+        {nullptr, nullptr, fifoConfig.c_str(), h.c_str(), h + "/.local/share/kiritou/replays", h + "/Pictures/kiritou"},
         {nullptr, nullptr, nullptr, nullptr, "", ""},
     };
     for (const Case& c : cases) {

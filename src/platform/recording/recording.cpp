@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 
+#include "DisplayLost.h"
 #include "platform.h"
 
 namespace {
@@ -278,6 +279,9 @@ void SetSoundObserver(SoundObserver observer, void* context) {
     S().soundObserver = observer;
     S().soundContext = context;
 }
+
+// No display to lose.
+void SetDisplayLostHandler(DisplayLostHandler, void*) {}
 void ReadLiveInput(char* keys, int* padBits) {
     for (int i = 0; i < 256; ++i) keys[i] = static_cast<char>(S().keys[i] | S().tapped[i]);
     for (char& t : S().tapped) t = 0;

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +12,9 @@
 #include <ctime>
 #include <string>
 
+#include "AtomicFile.h"
 #include "Backend.h"
+#include "DisplayLoss.h"
 #include "SjisText.h"
 #include "X11Name.h"
 
@@ -60,6 +64,7 @@ bool OpenWindow(SdlBackend& s) {
                                 place.height > 0 ? place.height : s.screenHeight, flags);
     if (!s.window) return Fail("cannot open the window");
     SetX11WindowName(s.window, s.title);
+    WatchForDisplayLoss(s.window);
     SetWindowIcon(s.window);
     if (s.presenter.Open(s.window)) return true;
     // No surface of its own: through SDL's renderer, which scales with its own filter.
@@ -318,24 +323,51 @@ void SetInjectedInput(const char* keys256, int padBits) {
     Sdl().injectedPad = padBits;
 }
 
+// The frame on the screen: the one held under an overlay, else the back buffer.
+static SDL_Surface* ShownFrame() { return Sdl().heldFrame ? Sdl().heldFrame : Sdl().canvas.Surface(); }
+
 // The encoder does not look at what its writes return, so the file's own error state, after the
 // last byte has been flushed and the file closed, says whether the picture is whole.
-bool SaveScreenshot(const char* path) {
-    SDL_Surface* back = Sdl().heldFrame ? Sdl().heldFrame : Sdl().canvas.Surface();
-    if (!back) return false;
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, std::strerror(errno));
-        return false;
-    }
+static bool SaveScreenshotInto(const char* path, std::FILE* file) {
     std::string why;
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
-    if (!stream || IMG_SavePNG_RW(back, stream, 0) != 0) why = IMG_GetError();
+    if (!stream || IMG_SavePNG_RW(ShownFrame(), stream, 0) != 0) why = IMG_GetError();
     if (stream) SDL_RWclose(stream);  // leaves the file open
     if (why.empty() && (std::fflush(file) != 0 || std::ferror(file))) why = std::strerror(errno);
     if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
-    if (!why.empty()) {
-        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, why.c_str());
+    if (!why.empty()) std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, why.c_str());
+    return why.empty();
+}
+
+// Written beside its name and renamed into place only when whole: a crash or a full disk leaves
+// no half picture. Into a device (the runner's /dev/stdout or /dev/full) it goes directly.
+bool SaveScreenshot(const char* path) {
+    if (!ShownFrame()) return false;
+    struct stat info {};
+    if (::stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        std::FILE* device = std::fopen(path, "wb");
+        if (!device) {
+            std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, std::strerror(errno));
+            return false;
+        }
+        return SaveScreenshotInto(path, device);
+    }
+    AtomicFile atomic;
+    std::string why;
+    if (!atomic.Begin(path, why)) {
+        std::fprintf(stderr, "kiritou: %s\n", why.c_str());
+        return false;
+    }
+    const int fd = ::dup(atomic.Descriptor());
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "kiritou: cannot write %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    if (!SaveScreenshotInto(path, file)) return false;
+    if (!atomic.Commit(why)) {
+        std::fprintf(stderr, "kiritou: %s\n", why.c_str());
         return false;
     }
     return true;
