@@ -18,6 +18,13 @@ constexpr char kStampPattern[] = "dddd-dd-dd_dd-dd-dd";
 constexpr size_t kStampBytes = sizeof kStampPattern - 1;
 constexpr int kMaxSameSecond = 99;
 constexpr auto kWriteEvery = std::chrono::milliseconds(100);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser page has one thread, and its files are in memory: each change of keys is written
+// at once, on the game's thread.
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 
 // The number after the date and time, 1 for none: 2025-01-31_21-05-09-2.replay is the second
 // replay started in that second.
@@ -68,7 +75,11 @@ void ReplayRecorder::Start(const std::string& into, const Replay::Header& replay
     std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
     stamp = text;
     started = true;
-    writer = std::thread([this] { Write(); });
+    if (kWriterThread) {
+        writer = std::thread([this] { Write(); });
+    } else {
+        Open();
+    }
 }
 
 void ReplayRecorder::Push(const InputLine& run) {
@@ -80,6 +91,7 @@ void ReplayRecorder::Push(const InputLine& run) {
     }
     queue[at % kQueued] = run;
     head.store(at + 1, std::memory_order_release);
+    if (!kWriterThread) Drain();
 }
 
 void ReplayRecorder::Record(int32_t frame, uint16_t keys, uint16_t pad) {
@@ -103,7 +115,12 @@ void ReplayRecorder::Finish(int32_t frameCount) {
         finishing.store(true, std::memory_order_release);
     }
     wake.notify_one();
-    writer.join();
+    if (kWriterThread) {
+        writer.join();
+    } else {
+        Drain();
+        Close();
+    }
     if (!path.empty()) std::fprintf(stderr, "kiritou: the replay of this run is %s\n", path.c_str());
 }
 
@@ -175,6 +192,10 @@ void ReplayRecorder::Write() {
         Drain();
         if (done) break;
     }
+    Close();
+}
+
+void ReplayRecorder::Close() {
     if (!file) return;
     if (frames < 1) {  // a run closed before its first frame has nothing to replay
         std::fclose(file);

@@ -46,6 +46,7 @@ private:
     bool Open();
     void Prune() const;
     void Drain();
+    void Close();  // the end line, or no file for a run of no frames
     void Fail(const std::string& why);
     void Push(const InputLine& run);
 
