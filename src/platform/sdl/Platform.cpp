@@ -55,6 +55,10 @@ bool Fail(const char* what) {
 }
 
 bool OpenWindow(SdlBackend& s) {
+#if defined(__EMSCRIPTEN__)
+    // The page scales the picture itself: the canvas keeps the back buffer's size, pixel for pixel.
+    s.resizable = false;
+#endif
     Uint32 flags = SDL_WINDOW_SHOWN | (s.resizable ? SDL_WINDOW_RESIZABLE : 0);
     s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.screenWidth,
                                 s.screenHeight, flags);
