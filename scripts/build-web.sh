@@ -146,6 +146,28 @@ EOF
 }
 # --- end of the libraries ----------------------------------------------------------------
 
+# inih, the settings file's reader, is one file of C, compiled with the game: taken from
+# Debian's source package as it is.
+inih_version=$(dpkg-query -W -f='${source:Version}' libinih-dev 2>/dev/null) || fail "libinih-dev is not installed"
+inih=$cache/inih-$inih_version
+if [[ ! -f $inih/ini.c ]]; then
+  say "fetching inih's source"
+  work=$(mktemp -d)
+  mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/parts"
+  mirror=$(grep -h '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | grep -m1 debian) ||
+    mirror=$(grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | grep -m1 debian) ||
+    fail "no Debian mirror in /etc/apt"
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$mirror" "$suite" "$suite" >"$work/parts/deb-src.sources"
+  apt_private=(-o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o Dir::Etc::SourceList=/dev/null
+    -o Dir::Etc::SourceParts="$work/parts" -o APT::Sandbox::User=root)
+  apt-get "${apt_private[@]}" update >"$work/log" 2>&1 && (cd "$work" && apt-get "${apt_private[@]}" source libinih >>"$work/log" 2>&1) ||
+    fail "cannot fetch inih's source: $(tail -5 "$work/log")"
+  mkdir -p "$inih" && cp "$work"/libinih-*/ini.c "$work"/libinih-*/ini.h "$inih/"
+  rm -rf "$work"
+fi
+
 start=$(date +%s)
 if [[ -f $prefix/VERSIONS ]]; then
   say "libraries from the cache ($prefix)"
@@ -167,6 +189,6 @@ nice -n 10 cmake --build build --target assets >/dev/null
 fonts="/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf;/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 say "building the game for browsers in build-web/"
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRITOU_WERROR=ON \
-  -DKIRITOU_WEB_LIBS="$prefix" -DKIRITOU_WEB_NATIVE="$root/build" -DKIRITOU_WEB_FONTS="$fonts" >/dev/null
+  -DKIRITOU_WEB_LIBS="$prefix" -DKIRITOU_WEB_INIH="$inih" -DKIRITOU_WEB_NATIVE="$root/build" -DKIRITOU_WEB_FONTS="$fonts" >/dev/null
 nice -n 10 cmake --build build-web
 say "done in $(($(date +%s) - start)) s: build-web/site/ (try it: cd build-web/site && python3 -m http.server -b 127.0.0.1 8000)"

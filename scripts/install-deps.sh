@@ -12,10 +12,12 @@ game_packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic
   libcairo2-dev libmp3lame-dev
-  # the build configures its tests too
-  libgtest-dev
+  # the player's settings file
+  libinih-dev
 )
 check_packages=(
+  # the unit tests (./play configures the build without them)
+  libgtest-dev
   # end-to-end tests: a virtual X server, key presses, image probes, trace checks
   xvfb xdotool x11-utils libx11-dev python3
   # a window manager for the full-screen test

@@ -25,3 +25,10 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2_m
 # One thread, so that the page works on any static host: threads need the page served
 # cross-origin isolated.
 add_library(Threads::Threads INTERFACE IMPORTED)
+
+# inih, the settings file's reader, from Debian's source (scripts/build-web.sh).
+set(KIRITOU_WEB_INIH "" CACHE PATH "the folder with inih's ini.c and ini.h")
+add_library(web_inih STATIC ${KIRITOU_WEB_INIH}/ini.c)
+target_include_directories(web_inih PUBLIC ${KIRITOU_WEB_INIH})
+add_library(PkgConfig::INIH INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::INIH INTERFACE web_inih)

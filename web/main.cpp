@@ -185,10 +185,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     running = true;
-    if (PumpMessages() != 0) {
-        Finish();
-        return 0;
-    }
     // 0: at the page's animation frames. The page's own script goes on after main returns.
     emscripten_set_main_loop(AnimationFrame, 0, 0);
     return 0;

@@ -56,10 +56,13 @@ bool StartGame(const LaunchOptions& options, const FrameHooks* hooks) {
     return true;
 }
 
+// Each turn reads the keys as late as the frame's cost allows, runs the frame and shows it
+// at its slot (see FramePacer).
 TurnResult RunTurn() {
     Game& game = *loop.game;
     const FrameHooks* hooks = loop.hooks;
-    if (PresentFrame() != 0) return TurnResult::Over;
+    game.pacer.WaitToPoll();
+    if (PumpMessages() != 0) return TurnResult::Over;
     FrameHooks::Turn turn = BeforeTurn(game, hooks);
     if (turn == FrameHooks::Turn::End) return TurnResult::Over;
     if (turn == FrameHooks::Turn::RunFrame) {
@@ -71,7 +74,7 @@ TurnResult RunTurn() {
         if (!keepGoing) return TurnResult::Over;
         ++loop.frame;
     }
-    if (PumpMessages() != 0) return TurnResult::Over;
+    if (PresentFrame() != 0) return TurnResult::Over;
     return turn == FrameHooks::Turn::RunFrame ? TurnResult::RanFrame : TurnResult::HeldFrame;
 }
 
@@ -85,9 +88,8 @@ void EndGame() {
 
 int RunGame(const LaunchOptions& options, const FrameHooks* hooks) {
     if (!StartGame(options, hooks)) return 1;
-    if (PumpMessages() == 0)
-        while (RunTurn() != TurnResult::Over) {
-        }
+    while (RunTurn() != TurnResult::Over) {
+    }
     EndGame();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "FramePacer.h"
 
+#include <algorithm>
+
 #include "platform.h"
 
 namespace {
@@ -91,11 +93,43 @@ void FramePacer::Resume() {
         stamp = ClockPlus(stamp, pause);
     }
     scheduleBase = ClockPlus(scheduleBase, pause);
+    polledAt = ClockPlus(polledAt, pause);
+}
+
+int32_t FramePacer::NextSlot() const { return ClockPlus(scheduleBase, SlotAfter(framesSinceBase)); }
+
+int FramePacer::MarginMs() const {
+    if (costCount == 0) return kMostMarginMs;
+    // The dearest few are passed over: a frame the system held up once need not cost every
+    // press of the next second a longer wait.
+    int32_t sorted[kCostWindow];
+    std::copy(costs, costs + costCount, sorted);
+    const int keep = std::max(0, costCount - 1 - kPassedOver);
+    std::nth_element(sorted, sorted + keep, sorted + costCount);
+    return std::clamp(static_cast<int>(sorted[keep]) + kSpareMs, kLeastMarginMs, kMostMarginMs);
+}
+
+void FramePacer::RecordCost(int32_t cost) {
+    costs[nextCost] = std::max<int32_t>(cost, 0);
+    nextCost = (nextCost + 1) % kCostWindow;
+    costCount = std::min(costCount + 1, kCostWindow);
+}
+
+void FramePacer::WaitToPoll() {
+    polled = false;
+    if (count == 0 || paused || !late) return;
+    int32_t wait = Gap(NowMilliseconds(), NextSlot()) - MarginMs();
+    if (wait > 0) SleepMilliseconds(wait);
+    polled = true;
+    polledAt = NowMilliseconds();
 }
 
 void FramePacer::Pace() {
     ++frameCount;
-    SleepMilliseconds(WaitForSlot(NowMilliseconds()));
+    int32_t drawn = NowMilliseconds();
+    if (polled) RecordCost(Gap(polledAt, drawn));
+    polled = false;
+    SleepMilliseconds(WaitForSlot(drawn));
     int32_t released = NowMilliseconds();
     Schedule(released);
     Append(released);

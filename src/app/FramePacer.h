@@ -6,11 +6,30 @@
 // per 120 frames, so a late frame is made up by the ones after it and the average over two
 // seconds stays at 60; the rate shown is measured from the real release times of the last
 // 120 frames.
+//
+// The keys are read late: the loop waits until shortly before the next frame's slot
+// (WaitToPoll), then reads the keys, runs the frame and shows it at its slot (Pace), so a key
+// pressed meanwhile is on the screen a margin after the next read, not a whole frame later.
+// The margin is what the recent frames cost from the read to the end of their drawing (all
+// but the dearest two of the last second, and never under 2 ms): it grows as soon as
+// frames get dearer, each of which overran its slot, and shrinks again once they have left
+// the window.
 class FramePacer {
 public:
     static constexpr int kWindow = 120;
+    static constexpr int kCostWindow = 60;  // frames whose cost sets the margin
+    static constexpr int kSpareMs = 0;      // the dearest kept already covers most frames
+    static constexpr int kPassedOver = 2;   // the dearest frames of the window that do not count
+    static constexpr int kLeastMarginMs = 2;
+    static constexpr int kMostMarginMs = 16;  // reading right after the previous frame is shown
 
-    void Pace();  // once per frame, after all drawing
+    // Before the keys of a frame are read: sleeps until the frame's slot less the margin. No
+    // wait before the first frame, after a late one or while paused.
+    void WaitToPoll();
+    void Pace();  // once per frame, after all drawing: sleeps until the frame's slot
+    int MarginMs() const;
+    // Off: the keys are read right after the previous frame is shown (for measuring).
+    void SetLateReading(bool on) { late = on; }
     // A pause stops the schedule's clock: the first frame after it is due as if the pause had
     // never been, so no frames are run back to back to make the pause up.
     void Pause();
@@ -34,6 +53,8 @@ private:
     int32_t WaitForSlot(int32_t now);
     void Schedule(int32_t released);
     void Measure();
+    int32_t NextSlot() const;
+    void RecordCost(int32_t cost);
 
     // Release times, oldest first, in a ring so that no frame allocates; they only measure
     // the rate. Pacing against them let a late frame echo every 120 frames for ever: its
@@ -50,4 +71,11 @@ private:
     int32_t framesSinceBase = 0;
     bool paused = false;
     int32_t pausedAt = 0;
+    // Each frame's cost from its read to the end of its drawing, in a ring, most recent last.
+    int32_t costs[kCostWindow] = {};
+    int costCount = 0;
+    int nextCost = 0;
+    bool late = true;
+    bool polled = false;  // WaitToPoll marked the read of the frame being run
+    int32_t polledAt = 0;
 };

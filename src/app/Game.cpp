@@ -271,7 +271,7 @@ void Game::StepPlayStart() {
 void Game::StartAtPracticeSlot() {
     boss.SkipToSlot(practiceSlot);
     normalBack.FollowBoss(boss.exitSignal);
-    normalBack.ShowSeasonOfSlot(practiceSlot);
+    normalBack.ShowSeasonOfSlot(*boss.attackTable, practiceSlot);
     boss.exitSignal = 0;
 }
 

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "session/GameVersion.h"
 #include "session/LiveSession.h"
 #include "session/Replay.h"
+#include "session/SettingsFile.h"
 #include "session/UserFolders.h"
 
 namespace {
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kiritou: %s\n", error.c_str());
         return CommandLine::kBadUsage;
     }
+    if (!options.replayFile.empty() && !replay.Finished())
+        std::fprintf(stderr, "kiritou: %s was cut short: it plays to frame %d, its last whole line\n",
+                     options.replayFile.c_str(), replay.Frames());
     // A replay's battles start where the recorded run's did.
     if (!options.replayFile.empty()) options.practiceSlot = replay.Head().attackSlot;
     if (!EnterDataFolder()) return 1;
@@ -67,7 +72,10 @@ int main(int argc, char** argv) {
     settings.version = GameVersion();
     settings.replayFolder = UserFolders::Replays();
     settings.screenshotFolder = UserFolders::Screenshots();
+    if (const char* log = std::getenv("KIRITOU_FRAME_RATE_LOG")) settings.frameRateLog = log;
     settings.replay = options.replayFile.empty() ? nullptr : &replay;
+    settings.settingsPath = SettingsFile::DefaultPath();
+    settings.player = SettingsFile::Load(settings.settingsPath);
     LiveSession session(settings);
     session.Begin(std::time(nullptr));
     const int status = RunGame(options, session.Hooks());

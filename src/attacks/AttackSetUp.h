@@ -23,6 +23,9 @@ struct AttackSetUp {
     int32_t season = -1;  // spellTexture written every frame; -1 none
     FirstFrame firstFrame = FirstFrame::AtTimerZero;
 
+    // The boss leaves the field after this attack, which moves the background on.
+    bool BossLeaves() const { return exitMode > 0; }
+
     bool IsFirstFrame(const Boss& boss) const;
     // timeLeft, maxHp = hp, phase, exitMode, moveMode, in that order.
     void Begin(Boss& boss) const;

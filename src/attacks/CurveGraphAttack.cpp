@@ -281,21 +281,21 @@ void CurveGraphAttack::Burst(Boss& boss, float x, float y, int t) {
 // at the player; rain speeds up to about 3 over its first second.
 void CurveGraphAttack::StepRingBullet(Bullet& b, float playerX, float playerY) {
     switch (b.tag) {
-        case 11:
+        case kBarrierRing.tag:
             if (b.age == 60) b.speed = 0.0f;
             if (b.age >= 90 && b.age <= 119) {
                 b.speed = b.speed + 0.1f;
                 b.angle = b.angle - 0.06981317f;
             }
             break;
-        case 12:
+        case kDropRing.tag:
             if (b.age == 60) b.speed = 0.0f;
             if (b.age == 120) {
                 b.speed = 2.5f;
                 b.angle = attack::Aim(b.x, b.y, playerX, playerY);
             }
             break;
-        case 13:
+        case kRainRing.tag:
             if (b.age < 60) b.speed = b.speed + 0.033333335f;
             break;
         default:

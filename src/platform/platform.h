@@ -165,8 +165,40 @@ struct WindowKeys {
     int pause = 0;       // Pause or P
     int fullScreen = 0;  // F11 or Alt+Enter
     int screenshot = 0;  // F12
+    int padMenu = 0;     // the joypad's Menu button (Back by default) or Guide
+    int padLost = 0;     // the joypad the game reads was pulled out
+    int focusLost = 0;   // the window lost the keyboard's focus
+    int padPressed = 0;  // bit b: joypad button b pressed (KeyNames' numbers: SDL's, then the triggers)
 };
 WindowKeys TakeWindowKeys();
+// The joypad's buttons for Shot, Bomb, Slow, Abort and the menu (KeyNames' numbers), and the
+// sticks' dead zone in per cent; the game's pad bits stay where they were, only the buttons
+// that set them change.
+struct PadLayout {
+    int shot = 0, bomb = 1, slow = 9, abort = 6, menu = 4;
+    int deadZone = 25;
+};
+void SetPadLayout(const PadLayout& layout);
+// Factors over the game's own volumes, 0..100 per cent, heard at once.
+void SetVolumeFactors(int musicPercent, int soundPercent);
+// The window: before PlatformInit how it opens, after it where it goes now.
+struct WindowPlace {
+    int width = 960, height = 720;
+    bool placed = false;  // else centred
+    int x = 0, y = 0;
+    bool fullScreen = false;
+};
+void SetWindowPlace(const WindowPlace& place);
+// Where the window is, its size as a window also while it is full screen; after PlatformEnd,
+// where it was last.
+WindowPlace CurrentWindowPlace();
+// The largest whole multiple of the screen that fits the desktop as a window, at least 1.
+int LargestWindowScale();
+// The frame as the game drew it, kept aside while something is drawn over it: screenshots
+// take the kept frame, and ShowHeldFrame puts it back to draw over afresh.
+void HoldFrame();
+void ShowHeldFrame();
+void ReleaseHeldFrame();
 // A borderless window over the whole desktop, the picture letterboxed at the largest size
 // (a whole multiple of 960 x 720 when one fits), or the window as it was.
 void SetFullScreen(bool on);
@@ -224,5 +256,12 @@ void PressWindowKeys(const platform_hooks::WindowKeys& keys);
 // can press keys between frames.
 void OnPump(void (*callback)(int pump, void* context), void* context);
 bool IsFullScreen();
+// The settings the program around the game last gave the backend.
+platform_hooks::PadLayout PadLayoutSet();
+int MusicFactor();
+int SoundFactor();
+platform_hooks::WindowPlace WindowPlaceSet();
+bool FrameHeld();
+void SetLargestWindowScale(int scale);
 
 }  // namespace rec

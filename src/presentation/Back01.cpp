@@ -23,13 +23,6 @@ constexpr float kStartX = (field::kWidth - kTileWidth) / 2.0f;
 constexpr int32_t kGrowFrom = 150;  // the new picture stays hidden until then
 constexpr double kGrowFrames = 60.0;
 
-// The picture the battle shows while each attack runs: the boss leaves after slots 0, 2, 4, 6,
-// 8 and 9, and each leaving moves the background on once.
-constexpr int32_t kSeasonOfSlot[AttackTable::kSlots] = {
-    Back01::kNeutral, Back01::kSpring, Back01::kSpring, Back01::kSummer,      Back01::kSummer,  Back01::kAutumn,
-    Back01::kAutumn,  Back01::kWinter, Back01::kWinter, Back01::kFourSeasons, Back01::kNeutral,
-};
-
 int32_t NextSeason(int32_t season) {
     if (season == Back01::kNeutral) return Back01::kSpring;
     if (season == Back01::kWinter) return Back01::kFourSeasons;
@@ -98,11 +91,16 @@ void Back01::Draw() {
     SetBilinear(0);
 }
 
-void Back01::ShowSeasonOfSlot(int slot) {
+// Each time the boss leaves after an attack the battle moves the picture on once, so the
+// attack rows before `slot` say which picture it shows.
+void Back01::ShowSeasonOfSlot(const AttackTable& table, int slot) {
     assert(slot >= 0 && slot < AttackTable::kSlots);
+    int32_t shown = kNeutral;
+    for (int passed = 0; passed < slot; ++passed)
+        if (table.Row(passed).setUp.BossLeaves()) shown = NextSeason(shown);
     transition = -1;
     zoom = 1.0;
-    EnterSeason(kSeasonOfSlot[slot]);
+    EnterSeason(shown);
 }
 
 int32_t Back01::StillOf(int32_t which) const {

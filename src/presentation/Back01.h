@@ -4,6 +4,8 @@
 
 #include "presentation/AbstractBack.h"
 
+class AttackTable;
+
 // The play field's background. Each season is a strip of two 700-pixel tiles of one picture,
 // the second mirrored, that scrolls left; between attacks the boss's exit moves it on to the
 // next season, whose still picture first grows out of the field's centre.
@@ -36,9 +38,9 @@ public:
     bool Update() override;  // scrolls the current season's strip; only for a season at rest
     void Draw() override;
 
-    // Straight into the picture the battle shows while the attack in `slot` runs, at rest, its
-    // strip from the start, as if the boss had left every attack before it.
-    void ShowSeasonOfSlot(int slot);
+    // Straight into the picture the battle shows while the attack in `slot` of `table` runs, at
+    // rest, its strip from the start, as if the boss had left every attack before it.
+    void ShowSeasonOfSlot(const AttackTable& table, int slot);
 
     double zoom = 1.0;  // size of the still picture while a change runs
     int32_t stillImages[kStills] = {-1, -1, -1, -1, -1, -1};

@@ -1,26 +1,24 @@
 #include "LiveSession.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "ReplayRecorder.h"
+#include "SettingsFile.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
 #include "platform.h"
 
 namespace {
 
-constexpr char kMeiryo[] =
-    "\x83\x81\x83"
-    "C\x83\x8a\x83I";                                                // メイリオ
-constexpr char kPausedJapanese[] = "\x88\xea\x8e\x9e\x92\xe2\x8e~";  // 一時停止
-constexpr char kPausedEnglish[] = "Paused";
-constexpr int kScreenWidth = 960;
-constexpr int kScreenHeight = 720;
-constexpr int kDimming = 160;  // opacity of the black laid over the paused frame
-constexpr int kPauseFontSize = 64;
+constexpr int kPadDown = 1 << 0, kPadLeft = 1 << 1, kPadRight = 1 << 2, kPadUp = 1 << 3;
+constexpr int kButtonA = 1 << 0, kButtonB = 1 << 1;  // the bottom and right face buttons
+constexpr char kSample[] = "./dat/se/decition.wav";  // the game's own decide sound, at its volume
+constexpr int kSampleVolume = 100;
 
 std::string LocalStamp(std::time_t now) {
     std::tm local{};
@@ -30,20 +28,52 @@ std::string LocalStamp(std::time_t now) {
     return text;
 }
 
+platform_hooks::PadLayout LayoutOf(const PlayerSettings& s) {
+    platform_hooks::PadLayout layout;
+    layout.shot = s.padButtons[PlayerSettings::kPadShot];
+    layout.bomb = s.padButtons[PlayerSettings::kPadBomb];
+    layout.slow = s.padButtons[PlayerSettings::kPadSlow];
+    layout.abort = s.padButtons[PlayerSettings::kPadAbort];
+    layout.menu = s.padButtons[PlayerSettings::kPadMenu];
+    layout.deadZone = s.deadZone;
+    return layout;
+}
+
+platform_hooks::WindowPlace PlaceOf(const PlayerSettings& s) {
+    platform_hooks::WindowPlace place;
+    place.width = s.windowWidth;
+    place.height = s.windowHeight;
+    place.placed = s.windowPlaced;
+    place.x = s.windowX;
+    place.y = s.windowY;
+    place.fullScreen = s.fullScreen;
+    return place;
+}
+
 }  // namespace
 
-LiveSession::LiveSession(const Settings& s) : settings(s) {
+LiveSession::LiveSession(const Settings& s) : settings(s), player(s.player) {
     hooks.context = this;
     hooks.beforeTurn = BeforeTurn;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
 }
 
+LiveSession::~LiveSession() {
+    if (frameRates) std::fclose(frameRates);
+}
+
 void LiveSession::Begin(std::time_t now) {
+    if (!settings.frameRateLog.empty() && !frameRates) {
+        frameRates = std::fopen(settings.frameRateLog.c_str(), "w");
+        if (!frameRates)
+            std::fprintf(stderr, "kiritou: cannot write %s: %s\n", settings.frameRateLog.c_str(), std::strerror(errno));
+    }
     const Replay* replay = settings.replay;
     const uint32_t seed = replay ? replay->Head().seed : settings.seed;
     platform_hooks::SetRandomSeed(seed);
     platform_hooks::SetInjectedInput(keys, 0);
+    ApplyAll();
     if (replay) return;
     if (settings.replayFolder.empty()) {
         std::fprintf(stderr, "kiritou: no replay of this run: neither XDG_DATA_HOME nor HOME names a folder\n");
@@ -55,6 +85,34 @@ void LiveSession::Begin(std::time_t now) {
 void LiveSession::End() {
     recorder.Finish(frames);
     platform_hooks::SetInjectedInput(nullptr, 0);
+    // The window as the player left it: its size and full screen always, its place only once
+    // the player has one (a window never moved stays centred).
+    const platform_hooks::WindowPlace place = platform_hooks::CurrentWindowPlace();
+    if (place.width != player.windowWidth || place.height != player.windowHeight ||
+        place.fullScreen != player.fullScreen ||
+        (player.windowPlaced && (place.x != player.windowX || place.y != player.windowY))) {
+        player.windowWidth = place.width;
+        player.windowHeight = place.height;
+        player.fullScreen = place.fullScreen;
+        settingsChanged = true;
+    }
+    if (settingsChanged && place.placed) {
+        player.windowPlaced = true;
+        player.windowX = place.x;
+        player.windowY = place.y;
+    }
+    KeepSettings();
+}
+
+void LiveSession::KeepSettings() {
+    if (!settingsChanged || settings.settingsPath.empty()) return;
+    if (SettingsFile::Save(settings.settingsPath, player)) settingsChanged = false;
+}
+
+void LiveSession::ApplyAll() {
+    platform_hooks::SetVolumeFactors(player.musicVolume, player.soundVolume);
+    platform_hooks::SetPadLayout(LayoutOf(player));
+    platform_hooks::SetWindowPlace(PlaceOf(player));
 }
 
 FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static_cast<LiveSession*>(self)->Turn(game); }
@@ -67,7 +125,9 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
     } else {
         // The game reads only its own keys; whatever else is down stays out of the frame and
         // so out of the replay.
-        const InputLine held{frame, frame, InputLine::KeysOf(self->live), static_cast<uint16_t>(self->livePad)};
+        char bound[256];
+        self->player.GameKeys(self->live, bound);
+        const InputLine held{frame, frame, InputLine::KeysOf(bound), static_cast<uint16_t>(self->livePad)};
         std::memset(self->keys, 0, sizeof self->keys);
         self->pad = 0;
         held.Hold(self->keys, self->pad);
@@ -76,15 +136,25 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
     platform_hooks::SetInjectedInput(self->keys, self->pad);
 }
 
-bool LiveSession::AfterUpdate(int frame, Game&, bool, void* context) {
+bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
     auto* self = static_cast<LiveSession*>(context);
+    // A battle ended: its replay is on the disk before the next begins.
+    if (self->screen == Screen::Play && game.screen != Screen::Play) self->recorder.Flush();
+    const bool newScreen = self->screen != game.screen;
+    self->screen = game.screen;
+    if (self->frameRates && (newScreen || frame % 60 == 0)) self->LogFrameRate(frame, game);
     return !self->settings.replay || frame < self->settings.replay->Frames();
 }
 
 FrameHooks::Turn LiveSession::Turn(Game& game) {
-    if (pauseFont < 0) pauseFont = CreateTextFont(kMeiryo, kPauseFontSize, 3, 3, -1, -1, 0, -1);
+    menu.MakeFonts();
     const platform_hooks::WindowKeys window = platform_hooks::TakeWindowKeys();
-    if (window.fullScreen % 2 == 1) platform_hooks::SetFullScreen(!platform_hooks::FullScreen());
+    if (window.fullScreen % 2 == 1) {
+        platform_hooks::SetFullScreen(!platform_hooks::FullScreen());
+        player.fullScreen = platform_hooks::FullScreen();
+        settingsChanged = true;
+        menuStale = paused;  // the settings page shows it
+    }
     if (window.screenshot > 0) {
         // Writing the PNG takes a few frames' time; the frames after it are not hurried to
         // make it up.
@@ -95,27 +165,104 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
     // Read every turn, also while paused, so that nothing tapped meanwhile reaches a frame.
     platform_hooks::ReadLiveInput(live, &livePad);
     if (settings.replay && live[kKeyEscape]) return FrameHooks::Turn::End;
-    if (window.pause % 2 == 1) {
-        if (paused) {
-            Resume(game);
-        } else {
-            Pause(game);
-        }
+    if (paused) {
+        if (!StepMenu(game, window)) return FrameHooks::Turn::End;
+    } else if (window.pause % 2 == 1 || window.padMenu > 0 || (window.padLost > 0 && game.screen == Screen::Play) ||
+               (window.focusLost > 0 && player.pauseOnFocusLoss)) {
+        // A joypad pulled out in a battle would leave the ship flying into bullets.
+        Pause(game);
     }
+    std::memcpy(menuSeen, live, sizeof menuSeen);
+    menuSeenPad = livePad;
     if (!paused) return FrameHooks::Turn::RunFrame;
     SleepMilliseconds(kPausedTurnMs);
     return FrameHooks::Turn::HoldFrame;
+}
+
+bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window) {
+    const bool binding = menu.WaitingForKey() || menu.WaitingForButton();
+    // P, Pause and the joypad's menu button close the menu from any page, except while a key or
+    // button is being chosen: then they are what the player pressed.
+    if (!binding && (window.pause % 2 == 1 || window.padMenu > 0)) {
+        Resume(game);
+        return true;
+    }
+    const PlayerSettings before = player;
+    const auto shown = std::make_tuple(menu.CurrentPage(), menu.Cursor(), menu.Column(), menu.WaitingForKey(),
+                                       menu.WaitingForButton(), menu.Note());
+    const PlayerMenu::Outcome outcome = menu.Step(MenuInput(window.padPressed), player);
+    Apply(before);
+    if (outcome == PlayerMenu::Outcome::Quit) {
+        platform_hooks::ReleaseHeldFrame();
+        KeepSettings();
+        return false;
+    }
+    if (outcome == PlayerMenu::Outcome::Resume) {
+        Resume(game);
+        return true;
+    }
+    const auto now = std::make_tuple(menu.CurrentPage(), menu.Cursor(), menu.Column(), menu.WaitingForKey(),
+                                     menu.WaitingForButton(), menu.Note());
+    if (now != shown || !(player == before) || menuStale) DrawMenu();
+    menuStale = false;
+    return true;
+}
+
+PlayerMenu::Input LiveSession::MenuInput(int padPressed) const {
+    auto key = [this](int code) { return live[code] && !menuSeen[code]; };
+    auto padEdge = [this](int bit) { return (livePad & bit) && !(menuSeenPad & bit); };
+    PlayerMenu::Input in;
+    in.up = key(kKeyUp) || padEdge(kPadUp);
+    in.down = key(kKeyDown) || padEdge(kPadDown);
+    in.left = key(kKeyLeft) || padEdge(kPadLeft);
+    in.right = key(kKeyRight) || padEdge(kPadRight);
+    in.decide = key(kKeyZ) || key(kKeyEnter) || (padPressed & kButtonA);
+    in.back = key(kKeyX) || key(kKeyEscape) || (padPressed & kButtonB);
+    for (int code = 1; code < 256 && in.key == 0; ++code)
+        if (key(code)) in.key = code;
+    for (int button = 0; button < 31 && in.button < 0; ++button)
+        if (padPressed & (1 << button)) in.button = button;
+    return in;
+}
+
+// What the menu changed is heard and seen at once.
+void LiveSession::Apply(const PlayerSettings& before) {
+    if (player == before) return;
+    settingsChanged = true;
+    if (player.musicVolume != before.musicVolume || player.soundVolume != before.soundVolume)
+        platform_hooks::SetVolumeFactors(player.musicVolume, player.soundVolume);
+    if (player.soundVolume != before.soundVolume) {
+        if (sample < 0) {
+            sample = LoadSoundFile(kSample, 3, -1);
+            SetSoundVolume(kSampleVolume, sample);
+        }
+        PlaySoundHandle(sample, kPlayOnce, 1);
+    }
+    if (player.fullScreen != before.fullScreen) platform_hooks::SetFullScreen(player.fullScreen);
+    if (player.windowWidth != before.windowWidth || player.windowHeight != before.windowHeight) {
+        // A new size is centred again, so that a larger window does not reach past the desktop.
+        player.windowPlaced = false;
+        platform_hooks::SetWindowPlace(PlaceOf(player));
+    }
+    const platform_hooks::PadLayout layout = LayoutOf(player), was = LayoutOf(before);
+    if (std::memcmp(&layout, &was, sizeof layout) != 0) platform_hooks::SetPadLayout(layout);
 }
 
 void LiveSession::Pause(Game& game) {
     paused = true;
     game.pacer.Pause();
     platform_hooks::PauseSound(true);
-    DrawPauseScreen();
+    // The frame as the game drew it stays aside: the menu is drawn over a copy, and a
+    // screenshot taken meanwhile is the game's frame, not the menu.
+    platform_hooks::HoldFrame();
+    menu.Open(platform_hooks::LargestWindowScale());
+    DrawMenu();
 }
 
 void LiveSession::Resume(Game& game) {
     paused = false;
+    platform_hooks::ReleaseHeldFrame();
+    KeepSettings();
     platform_hooks::PauseSound(false);
     game.pacer.Resume();
     // The first frame after the pause sees the keys as they are held now; a key tapped during
@@ -123,16 +270,18 @@ void LiveSession::Resume(Game& game) {
     platform_hooks::ReadLiveInput(live, &livePad);
 }
 
-// The frame the pause stopped at stays in the back buffer, dimmed, with the word over it.
-void LiveSession::DrawPauseScreen() const {
+// The held frame, dimmed, with the menu over it.
+void LiveSession::DrawMenu() {
     platform_hooks::SaveDrawState();
-    SetClipArea(0, 0, kScreenWidth, kScreenHeight);
-    SetBlendMode(kBlendAlpha, kDimming);
-    DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
-    SetBlendMode(kBlendNone, 0);
-    DrawTextWithFont(352, 280, kPausedJapanese, MakeColor(255, 255, 255), pauseFont, 0, 0);
-    DrawTextWithFont(370, 370, kPausedEnglish, MakeColor(255, 255, 255), pauseFont, 0, 0);
+    platform_hooks::ShowHeldFrame();
+    menu.Draw(player);
     platform_hooks::RestoreDrawState();
+}
+
+void LiveSession::LogFrameRate(int frame, const Game& game) {
+    std::fprintf(frameRates, "%d %.1f %d\n", frame, static_cast<double>(game.pacer.Fps()),
+                 static_cast<int>(game.screen));
+    std::fflush(frameRates);
 }
 
 void LiveSession::TakeScreenshot() const {

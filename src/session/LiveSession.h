@@ -1,16 +1,22 @@
 // The real game's run around its frames: the keys it plays with (the live keyboard and
-// joypad, or a replay's), the replay it writes, the pause, full screen and screenshots.
-// None of it changes a frame: the game sees exactly the keys the replay keeps, and while
-// paused no frame runs at all.
+// joypad, or a replay's), the replay it writes, the player's menu and settings, full screen
+// and screenshots. None of it changes a frame: the game sees exactly the keys the replay
+// keeps, each bound key as its action's own, and while the menu shows no frame runs at all.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
+#include "PlayerMenu.h"
+#include "PlayerSettings.h"
 #include "Replay.h"
 #include "ReplayRecorder.h"
 #include "app/Entry.h"
+#include "platform.h"
+
+enum class Screen : int32_t;
 
 class LiveSession {
 public:
@@ -21,6 +27,11 @@ public:
         std::string replayFolder;      // where this run's replay goes; empty: none is written
         std::string screenshotFolder;  // where F12 writes; empty: nowhere
         Replay* replay = nullptr;      // played back: its seed and keys; the live keys only stop it
+        PlayerSettings player;         // as read at start
+        std::string settingsPath;      // where the menu keeps them; empty: nowhere
+        // For soak tests: once a second and at every new screen, the frame, the rate shown and
+        // the screen, a line each.
+        std::string frameRateLog;
     };
 
     static constexpr int kPausedTurnMs = 16;
@@ -28,15 +39,20 @@ public:
     explicit LiveSession(const Settings& settings);
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
+    ~LiveSession();
 
-    // Before RunGame: seeds the game's random numbers and starts the replay's file.
+    // Before RunGame: seeds the game's random numbers, starts the replay's file and gives the
+    // platform the player's volumes, joypad layout and window.
     void Begin(std::time_t now);
     const FrameHooks* Hooks() const { return &hooks; }
-    // After RunGame: finishes the replay.
+    // After RunGame: finishes the replay and keeps what the player changed, the window's
+    // size and full screen included.
     void End();
 
     int32_t Frames() const { return frames; }
     bool Paused() const { return paused; }
+    const PlayerSettings& Player() const { return player; }
+    const PlayerMenu& Menu() const { return menu; }
 
 private:
     static FrameHooks::Turn BeforeTurn(Game& game, void* self);
@@ -46,8 +62,15 @@ private:
     FrameHooks::Turn Turn(Game& game);
     void Pause(Game& game);
     void Resume(Game& game);
-    void DrawPauseScreen() const;
+    // One turn of the open menu; false when the player quits.
+    bool StepMenu(Game& game, const platform_hooks::WindowKeys& window);
+    PlayerMenu::Input MenuInput(int padPressed) const;
+    void Apply(const PlayerSettings& before);
+    void ApplyAll();
+    void DrawMenu();
+    void KeepSettings();
     void TakeScreenshot() const;
+    void LogFrameRate(int frame, const Game& game);
 
     Settings settings;
     FrameHooks hooks;
@@ -57,6 +80,14 @@ private:
     char keys[256] = {};  // what the game is given
     int pad = 0;
     int32_t frames = 0;
+    Screen screen{};  // the last frame's, to see a battle end
     bool paused = false;
-    int32_t pauseFont = -1;
+    PlayerSettings player;
+    PlayerMenu menu;
+    bool settingsChanged = false;
+    bool menuStale = false;   // to be drawn again though the menu itself did not change
+    char menuSeen[256] = {};  // the keys down at the menu's last turn, so it sees only new presses
+    int menuSeenPad = 0;
+    int32_t sample = -1;  // played when the sound volume changes
+    std::FILE* frameRates = nullptr;
 };

@@ -14,6 +14,7 @@ constexpr char kHeaderStart[] = "# kiritou replay: version ";
 constexpr char kSeedField[] = ", seed ";
 constexpr char kAttackField[] = ", attack ";
 constexpr char kEndStart[] = "# frames ";
+constexpr char kProgressStart[] = "# at frame ";
 
 // Digits only, within [0, high]; no sign, no spaces.
 bool WholeNumber(const std::string& text, uint64_t high, uint64_t& out) {
@@ -45,6 +46,8 @@ std::string Replay::HeaderLine(const Header& h) {
 }
 
 std::string Replay::EndLine(int32_t count) { return kEndStart + std::to_string(count); }
+
+std::string Replay::ProgressLine(int32_t frame) { return kProgressStart + std::to_string(frame); }
 
 // Opened as the game's data files are: a FIFO, a device or a folder in its place is refused
 // at once, never waited on or read without end.
@@ -90,11 +93,16 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
     frames = 0;
     runs.clear();
     next = 0;
-    bool ended = false;
+    finished = false;
+    if (text.empty()) return error = name + " is empty, no replay", false;
+    // The game appends to its replay as the run goes: a run that was cut off (a crash, a kill, a
+    // power cut) may leave its last line half-written, and such a line may still look whole
+    // ("10-1" of "10-12 z"), so a last line with no line break is never read.
+    const size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    int32_t described = 0;  // the frames the lines read so far hold the keys of
     size_t start = 0;
-    for (size_t number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+    for (size_t number = 1; start < whole; ++number) {
+        const size_t end = text.find('\n', start);
         std::string line = text.substr(start, std::min(end - start, kMaxLineBytes + 2));
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -105,37 +113,46 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
             if (!ParseHeader(line, name, gameVersion, error)) return false;
             continue;
         }
-        if (ended) return error = At(name, number) + "nothing may follow the line '" + EndLine(frames) + "'", false;
-        if (line.rfind(kEndStart, 0) == 0) {
+        if (finished) return error = At(name, number) + "nothing may follow the line '" + EndLine(frames) + "'", false;
+        const bool endLine = line.rfind(kEndStart, 0) == 0;
+        if (endLine || line.rfind(kProgressStart, 0) == 0) {
+            const char* prefix = endLine ? kEndStart : kProgressStart;
             uint64_t count = 0;
-            if (!WholeNumber(line.substr(std::strlen(kEndStart)), kMaxFrames, count) || count == 0)
-                return error = At(name, number) + "expected '" + kEndStart + "N' with N from 1 to " +
+            if (!WholeNumber(line.substr(std::strlen(prefix)), kMaxFrames, count) || count == 0)
+                return error = At(name, number) + "expected '" + prefix + "N' with N from 1 to " +
                                std::to_string(kMaxFrames),
                        false;
-            frames = static_cast<int32_t>(count);
-            if (!runs.empty() && runs.back().last > frames)
-                return error = At(name, number) + "the run has " + std::to_string(frames) +
-                               " frames, but keys are held up to frame " + std::to_string(runs.back().last),
+            const int32_t reached = static_cast<int32_t>(count);
+            if (!runs.empty() && runs.back().last > reached)
+                return error = At(name, number) + (endLine ? "the run has " : "the run was at frame ") +
+                               std::to_string(reached) + (endLine ? " frames" : "") + ", but keys are held up to frame " +
+                               std::to_string(runs.back().last),
                        false;
-            ended = true;
+            if (reached < described)
+                return error = At(name, number) + "frame " + std::to_string(reached) +
+                               " comes before the previous line's frame " + std::to_string(described),
+                       false;
+            described = reached;
+            finished = endLine;
+            if (finished) frames = reached;
             continue;
         }
         InputLine run;
         std::string why;
         if (!InputLine::Parse(line, run, why)) return error = At(name, number) + why, false;
-        if (!runs.empty() && run.first <= runs.back().last)
+        if (run.first <= described)
             return error = At(name, number) + "frame " + std::to_string(run.first) +
                            " does not come after the previous line's frames",
                    false;
         if (run.last > kMaxFrames)
             return error = At(name, number) + "frames go up to " + std::to_string(kMaxFrames), false;
         runs.push_back(run);
+        described = run.last;
     }
-    if (text.empty()) return error = name + " is empty, no replay", false;
-    if (!ended)
-        return error = name + " ends before its line '" + kEndStart +
-                       "N': the run that recorded it did not finish, or the file was cut short",
-               false;
+    if (whole == 0) return error = name + " is cut short in its first line, no replay", false;
+    if (described == 0)
+        return error = name + " is cut short before its first frame: the run that recorded it ended at once", false;
+    frames = described;
     return true;
 }
 

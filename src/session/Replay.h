@@ -1,11 +1,16 @@
 // A recorded run of the game: the version that played it, its seed, the attack its battles
 // started at, and the keys held on each frame. The same version replays it frame for frame.
 // A text file in the headless runner's input format, one run of equal frames a line, in the
-// order of the frames, and a last line with the number of frames the run had:
+// order of the frames, now and then a line saying how far the lines before it go, and a last
+// line with the number of frames the run had:
 //   # kiritou replay: version 0.1.0, seed 2864434397, attack 0
 //   10 z
-//   62-122 lctrl
+//   62-90 lctrl
+//   # at frame 90
+//   91-122 lctrl
 //   # frames 5234
+// The game appends to it as the run goes. One cut off before its last line (a crash, a kill)
+// plays to its last whole line: to the frame that line names.
 // A replay comes from outside: lines, the file and the frames are bounded, and anything
 // out of order is refused rather than guessed at.
 #pragma once
@@ -36,9 +41,13 @@ public:
 
     static std::string HeaderLine(const Header& header);
     static std::string EndLine(int32_t frames);
+    static std::string ProgressLine(int32_t frame);
 
     const Header& Head() const { return header; }
+    // The run's length; of a replay cut short, the last frame its whole lines hold.
     int32_t Frames() const { return frames; }
+    // Whether the replay has its closing line: false for a run cut off before it ended.
+    bool Finished() const { return finished; }
     size_t RunCount() const { return runs.size(); }
     // The keys held on `frame`; quickest when asked for the frames in order.
     void StateAt(int32_t frame, char* keys256, int& padBits);
@@ -49,6 +58,7 @@ private:
 
     Header header;
     int32_t frames = 0;
+    bool finished = false;
     std::vector<InputLine> runs;
     size_t next = 0;  // the first run that may hold the frame asked for next
 };

@@ -1,13 +1,19 @@
 #include "ReplayRecorder.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +23,7 @@ constexpr char kExtension[] = ".replay";
 constexpr char kStampPattern[] = "dddd-dd-dd_dd-dd-dd";
 constexpr size_t kStampBytes = sizeof kStampPattern - 1;
 constexpr int kMaxSameSecond = 99;
-constexpr auto kWriteEvery = std::chrono::milliseconds(100);
+constexpr auto kWriteEvery = std::chrono::milliseconds(500);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 // A browser page has one thread, and its files are in memory: each change of keys is written
 // at once, on the game's thread.
@@ -36,7 +42,7 @@ int SameSecondNumber(const std::string& name) {
 }  // namespace
 
 ReplayRecorder::~ReplayRecorder() {
-    if (started) Finish(current.last);
+    if (started) Finish(recorded);
 }
 
 bool ReplayRecorder::IsReplayName(const std::string& name) {
@@ -82,8 +88,9 @@ void ReplayRecorder::Start(const std::string& into, const Replay::Header& replay
     }
 }
 
+// A run with no key held is no line; a mark (frame 0 to the frame marked) is one.
 void ReplayRecorder::Push(const InputLine& run) {
-    if (run.keys == 0 && run.pad == 0) return;  // no line: nothing held
+    if (run.first > 0 && run.keys == 0 && run.pad == 0) return;
     size_t at = head.load(std::memory_order_relaxed);
     if (overflowed.load(std::memory_order_relaxed) || at - tail.load(std::memory_order_acquire) >= kQueued) {
         overflowed.store(true, std::memory_order_relaxed);
@@ -94,14 +101,34 @@ void ReplayRecorder::Push(const InputLine& run) {
     if (!kWriterThread) Drain();
 }
 
+// The run held so far ends here, so that the lines written go up to this frame; a key held on
+// goes on in a line of its own.
+void ReplayRecorder::Mark() {
+    Push(current);
+    current = InputLine{};
+    Push(InputLine{0, recorded, 0, 0});
+}
+
 void ReplayRecorder::Record(int32_t frame, uint16_t keys, uint16_t pad) {
     if (!started) return;
+    recorded = frame;
     if (current.last > 0 && frame == current.last + 1 && keys == current.keys && pad == current.pad) {
         current.last = frame;
-        return;
+    } else {
+        Push(current);
+        current = InputLine{frame, frame, keys, pad};
     }
-    Push(current);
-    current = InputLine{frame, frame, keys, pad};
+    if (frame % kMarkEvery == 0) Mark();
+}
+
+void ReplayRecorder::Flush() {
+    if (!started) return;
+    Mark();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        hurry.store(true, std::memory_order_release);
+    }
+    wake.notify_one();
 }
 
 void ReplayRecorder::Finish(int32_t frameCount) {
@@ -121,15 +148,16 @@ void ReplayRecorder::Finish(int32_t frameCount) {
         Drain();
         Close();
     }
-    if (!path.empty()) std::fprintf(stderr, "kiritou: the replay of this run is %s\n", path.c_str());
+    if (!path.empty() && !stopped) std::fprintf(stderr, "kiritou: the replay of this run is %s\n", path.c_str());
 }
 
+// Nothing worth keeping was written: the file goes.
 void ReplayRecorder::Fail(const std::string& why) {
-    if (failed) return;
+    if (failed || stopped) return;
     failed = true;
     std::fprintf(stderr, "kiritou: no replay of this run: %s\n", why.c_str());
-    if (file) std::fclose(file);
-    file = nullptr;
+    if (file >= 0) ::close(file);
+    file = -1;
     if (!path.empty()) {
         std::error_code ignored;
         fs::remove(path, ignored);
@@ -137,26 +165,52 @@ void ReplayRecorder::Fail(const std::string& why) {
     path.clear();
 }
 
+// The lines on the disk are kept: the replay plays to the last whole one.
+void ReplayRecorder::Stop(const std::string& why) {
+    if (failed || stopped) return;
+    if (written == 0) return Fail(why);
+    stopped = true;
+    std::fprintf(stderr, "kiritou: the replay %s stops at frame %d: %s\n", path.c_str(), written, why.c_str());
+    if (file >= 0) ::close(file);
+    file = -1;
+}
+
+// Written and flushed to the disk; false with errno set when any of it was not.
+bool ReplayRecorder::Append(const std::string& bytes) {
+    const char* at = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t put = ::write(file, at, left);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        at += put;
+        left -= static_cast<size_t>(put);
+    }
+    return ::fdatasync(file) == 0;
+}
+
 bool ReplayRecorder::Open() {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return Fail("cannot make the folder " + folder + ": " + error.message()), false;
-    for (int n = 1; n <= kMaxSameSecond && !file; ++n) {
+    for (int n = 1; n <= kMaxSameSecond && file < 0; ++n) {
         std::string name = SameSecondName(stamp, n, kExtension);
         path = (fs::path(folder) / name).string();
-        file = std::fopen(path.c_str(), "wx");  // never over another replay
-        if (!file && errno != EEXIST) break;
+        file = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never over another replay
+        if (file < 0 && errno != EEXIST) break;
     }
-    if (!file) {
+    if (file < 0) {
         std::string why = "cannot write " + path + ": " + std::strerror(errno);
         path.clear();
         return Fail(why), false;
     }
-    std::fprintf(file, "%s\n", Replay::HeaderLine(header).c_str());
+    if (!Append(Replay::HeaderLine(header) + "\n"))
+        return Fail("cannot write " + path + ": " + std::strerror(errno)), false;
     Prune();
     return true;
 }
-
 void ReplayRecorder::Prune() const {
     std::error_code error;
     std::vector<std::string> names;
@@ -169,15 +223,34 @@ void ReplayRecorder::Prune() const {
     for (size_t i = 0; i + kKept < names.size(); ++i) fs::remove(fs::path(folder) / names[i], error);
 }
 
+// Of the marks in the queue only the last is written: one a drain says how far the lines go.
 void ReplayRecorder::Drain() {
-    size_t end = head.load(std::memory_order_acquire);
-    for (size_t at = tail.load(std::memory_order_relaxed); at != end; ++at) {
-        if (file) std::fprintf(file, "%s\n", queue[at % kQueued].Format().c_str());
-        tail.store(at + 1, std::memory_order_release);
+    const size_t end = head.load(std::memory_order_acquire);
+    const size_t begin = tail.load(std::memory_order_relaxed);
+    size_t lastMark = end;
+    for (size_t at = begin; at != end; ++at)
+        if (queue[at % kQueued].first == 0) lastMark = at;
+    lines.clear();
+    int32_t upTo = written;
+    for (size_t at = begin; at != end; ++at) {
+        const InputLine& run = queue[at % kQueued];
+        if (run.first > 0) {
+            lines.append(run.Format()).append("\n");
+            upTo = run.last;
+        } else if (at == lastMark && run.last > upTo) {
+            lines.append(Replay::ProgressLine(run.last)).append("\n");
+            upTo = run.last;
+        }
+    }
+    tail.store(end, std::memory_order_release);
+    if (file >= 0 && !lines.empty()) {
+        if (Append(lines))
+            written = upTo;
+        else
+            Stop(std::string("cannot write: ") + std::strerror(errno));
     }
     if (overflowed.load(std::memory_order_relaxed))
-        Fail("writing " + path + " fell " + std::to_string(kQueued) + " changes of keys behind the game");
-    if (file && std::fflush(file) != 0) Fail("cannot write " + path + ": " + std::strerror(errno));
+        Stop("writing fell " + std::to_string(kQueued) + " changes of keys behind the game");
 }
 
 void ReplayRecorder::Write() {
@@ -186,8 +259,11 @@ void ReplayRecorder::Write() {
         bool done = false;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            wake.wait_for(lock, kWriteEvery, [this] { return finishing.load(std::memory_order_acquire); });
+            wake.wait_for(lock, kWriteEvery, [this] {
+                return finishing.load(std::memory_order_acquire) || hurry.load(std::memory_order_acquire);
+            });
             done = finishing.load(std::memory_order_acquire);
+            hurry.store(false, std::memory_order_relaxed);
         }
         Drain();
         if (done) break;
@@ -195,19 +271,34 @@ void ReplayRecorder::Write() {
     Close();
 }
 
+// The closed replay, its closing line after the lines appended, is put in place whole: until the
+// rename the appended file stays as it is, playable to its last whole line.
 void ReplayRecorder::Close() {
-    if (!file) return;
+    if (file < 0) return;
     if (frames < 1) {  // a run closed before its first frame has nothing to replay
-        std::fclose(file);
-        file = nullptr;
+        ::close(file);
+        file = -1;
         std::error_code ignored;
         fs::remove(path, ignored);
         path.clear();
         return;
     }
-    std::fprintf(file, "%s\n", Replay::EndLine(frames).c_str());
-    bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0) written = false;
-    file = nullptr;
-    if (!written) Fail("cannot write " + path + ": " + std::strerror(errno));
+    std::string whole;
+    const off_t size = ::lseek(file, 0, SEEK_END);
+    bool read = size > 0;
+    if (read) {
+        whole.resize(static_cast<size_t>(size));
+        for (size_t at = 0; read && at < whole.size();) {
+            const ssize_t got = ::pread(file, whole.data() + at, whole.size() - at, static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            read = got > 0;
+            if (read) at += static_cast<size_t>(got);
+        }
+    }
+    if (!read) return Stop(std::string("cannot read it back to close it: ") + std::strerror(errno));
+    whole.append(Replay::EndLine(frames)).append("\n");
+    std::string error;
+    if (!AtomicFile::Write(path, whole, error)) return Stop("cannot close it: " + error);
+    ::close(file);
+    file = -1;
 }

@@ -1,12 +1,14 @@
-// Writes the replay of the running game. The file is written on a thread of its own, so that
-// a slow or failing disk never holds a frame up: the game only notes each run of equal frames
-// in a fixed queue. Trouble costs the replay, with one line on stderr, never the game.
+// Writes the replay of the running game as it goes, so that a crash or a kill keeps the run up
+// to a second before it: the lines are appended and flushed to the disk twice a second and at
+// the end of every battle, and the closed replay is put in place whole (written beside it and
+// renamed over it). The file is written on a thread of its own, so that a slow or failing disk
+// never holds a frame up: the game only notes each run of equal frames in a fixed queue.
+// Trouble stops the replay where it is, with one line on stderr, never the game.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -19,6 +21,8 @@ class ReplayRecorder {
 public:
     static constexpr int kKept = 50;         // replays kept in the folder, the newest
     static constexpr size_t kQueued = 4096;  // runs the writer may fall behind by
+    // Every so many frames the run held so far is marked as written: half a second of play.
+    static constexpr int32_t kMarkEvery = 30;
 
     ReplayRecorder() = default;
     ~ReplayRecorder();
@@ -30,6 +34,8 @@ public:
     void Start(const std::string& folder, const Replay::Header& header, std::time_t now);
     // The keys of each frame, frame after frame from 1. Never waits, allocates nothing.
     void Record(int32_t frame, uint16_t keys, uint16_t pad);
+    // Has everything recorded so far written and flushed at once (a battle has ended). Never waits.
+    void Flush();
     // Ends the replay after `frames` frames and waits until it is written; says where on stderr.
     void Finish(int32_t frames);
     // The file written, once Finish has returned; empty when none was.
@@ -46,15 +52,19 @@ private:
     bool Open();
     void Prune() const;
     void Drain();
-    void Close();  // the end line, or no file for a run of no frames
+    bool Append(const std::string& text);
+    void Close();
     void Fail(const std::string& why);
+    void Stop(const std::string& why);
     void Push(const InputLine& run);
+    void Mark();
 
     // Shared with the writer.
     InputLine queue[kQueued] = {};
     std::atomic<size_t> head{0};  // written by the game
     std::atomic<size_t> tail{0};  // written by the writer
     std::atomic<bool> finishing{false};
+    std::atomic<bool> hurry{false};
     std::atomic<bool> overflowed{false};
     std::mutex mutex;
     std::condition_variable wake;
@@ -62,6 +72,7 @@ private:
 
     // The game's side.
     InputLine current;
+    int32_t recorded = 0;  // the last frame recorded
     bool started = false;
 
     // The writer's side; the game reads them only after joining it.
@@ -70,6 +81,9 @@ private:
     Replay::Header header;
     int32_t frames = 0;
     std::string path;
-    std::FILE* file = nullptr;
-    bool failed = false;
+    int file = -1;
+    std::string lines;    // the lines of one drain
+    int32_t written = 0;  // the frame the lines on the disk go up to
+    bool failed = false;  // no replay at all
+    bool stopped = false;  // the replay ends early, where its lines on the disk do
 };

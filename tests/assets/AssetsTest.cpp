@@ -342,6 +342,131 @@ TEST(AssetPictures, EveryFieldBackgroundStaysDarkUnderTheBullets) {
     }
 }
 
+// The conversation's line (y 600, in red or in blue, 24 pixels high with its edge) crosses
+// both portraits at rows 390 to 435 (y 590 to 635 on the screen). There every patch of a
+// portrait the size of half a glyph, laid over the dark field, leaves either colour at least
+// 3:1 brighter than itself.
+TEST(AssetPictures, ThePortraitsLeaveTheConversationsLineReadableInBothColours) {
+    const double red = Luminance(255, 100, 100), blue = Luminance(100, 100, 255);
+    for (const char* face : {"shibuki", "shunmin", "kamin", "akikaze", "toumin"}) {
+        Picture p(std::string("dat/img/char/face/") + face + ".png");
+        ASSERT_TRUE(p.ok()) << face;
+        ASSERT_EQ(p.h(), 520) << face;
+        double brightest = 0;
+        int atX = 0, atY = 0;
+        for (int y = 390; y + 12 <= 436; y += 6)
+            for (int x = 0; x + 12 <= p.w(); x += 6) {
+                double sum = 0;
+                for (int dy = 0; dy < 12; ++dy)
+                    for (int dx = 0; dx < 12; ++dx) {
+                        Rgba c = p.at(x + dx, y + dy);
+                        const double a = c.a / 255.0;  // over black: the field behind is darker still
+                        sum += Luminance(c.r * a, c.g * a, c.b * a);
+                    }
+                if (sum / 144 > brightest) brightest = sum / 144, atX = x, atY = y;
+            }
+        EXPECT_GE(StandsOut(red, brightest), 3.0) << face << ": patch at " << atX << "," << atY;
+        EXPECT_GE(StandsOut(blue, brightest), 3.0) << face << ": patch at " << atX << "," << atY;
+    }
+}
+
+// A season's strip lays its picture and the picture's mirror image side by side and scrolls
+// them across the 672-pixel field, so everything in it shows twice, mirrored about a seam.
+// What reads as an object, a light standing five times above the picture's median over
+// 48-pixel squares (a moon, a blossoming tree; scattered petals, fireflies or snow do not
+// reach it), must reach across a tile edge, where the mirror makes one whole of it, or sit so
+// near the middle that it and its mirror image, a field's width apart, are never both seen.
+TEST(AssetPictures, TheSeasonStripsShowNoObjectTwice) {
+    constexpr int kSquare = 48, kStep = 4, kField = 672;
+    for (const char* season : {"spring", "summer", "autumn", "winter"}) {
+        Picture p(std::string("dat/img/back/normal/") + season + ".png");
+        ASSERT_TRUE(p.ok()) << season;
+        const int w = p.w(), h = p.h();
+        // Sums over the rectangle from the origin, for the mean of any square.
+        std::vector<double> sums(static_cast<size_t>(w + 1) * (h + 1), 0.0);
+        auto sum = [&](int x, int y) -> double& { return sums[static_cast<size_t>(y) * (w + 1) + x]; };
+        std::vector<double> lum;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Rgba c = p.at(x, y);
+                lum.push_back(Luminance(c.r, c.g, c.b));
+                sum(x + 1, y + 1) = lum.back() + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
+            }
+        std::nth_element(lum.begin(), lum.begin() + lum.size() / 2, lum.end());
+        const double median = lum[lum.size() / 2];
+        // The lit squares on a grid, then each group of touching ones as one object.
+        const int cols = (w - kSquare) / kStep + 1, rows = (h - kSquare) / kStep + 1;
+        std::vector<int> lit(static_cast<size_t>(cols) * rows, 0);  // 1 lit, 2 visited
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i) {
+                const int x = i * kStep, y = j * kStep;
+                const double mean = (sum(x + kSquare, y + kSquare) - sum(x, y + kSquare) - sum(x + kSquare, y) +
+                                     sum(x, y)) /
+                                    (kSquare * kSquare);
+                lit[static_cast<size_t>(j) * cols + i] = mean >= 5 * median;
+            }
+        int objects = 0, shownTwice = 0;
+        for (size_t start = 0; start < lit.size(); ++start) {
+            if (lit[start] != 1) continue;
+            ++objects;
+            int nearest = w;  // the object's least distance from a seam, by square centres
+            double across = 0;
+            int squares = 0;
+            std::vector<size_t> todo{start};
+            lit[start] = 2;
+            while (!todo.empty()) {
+                const size_t k = todo.back();
+                todo.pop_back();
+                const int i = static_cast<int>(k % cols), j = static_cast<int>(k / cols);
+                const int centre = i * kStep + kSquare / 2;
+                nearest = std::min({nearest, centre, w - centre});
+                across += centre;
+                ++squares;
+                for (auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni < 0 || ni >= cols || nj < 0 || nj >= rows) continue;
+                    const size_t n = static_cast<size_t>(nj) * cols + ni;
+                    if (lit[n] == 1) lit[n] = 2, todo.push_back(n);
+                }
+            }
+            const double middle = across / squares, fromSeam = std::min(middle, w - middle);
+            const bool acrossASeam = nearest <= kSquare / 2 + kStep;            // it reaches the edge
+            const bool aloneOnTheField = 2 * fromSeam >= kField - kSquare / 2;  // its mirror is a field away
+            if (!acrossASeam && !aloneOnTheField) {
+                ++shownTwice;
+                ADD_FAILURE() << season << ": a light centred " << fromSeam << " pixels from a seam shows twice, "
+                              << 2 * fromSeam << " pixels apart";
+            }
+        }
+        EXPECT_EQ(shownTwice, 0) << season << ": " << objects << " lights";
+    }
+}
+
+// The ship's shots are the player's own: light, and see-through in the picture itself, so
+// that even where they fill the field the bullets behind them stay in sight.
+TEST(AssetPictures, TheShipsShotsAreLightAndSeeThrough) {
+    for (const char* shot : {"bl_00", "bl_01"}) {
+        Picture p(std::string("dat/img/char/") + shot + ".png");
+        ASSERT_TRUE(p.ok()) << shot;
+        int drawn = 0, mostOpaque = 0;
+        double light = 0;
+        for (int y = 0; y < p.h(); ++y)
+            for (int x = 0; x < p.w(); ++x) {
+                Rgba c = p.at(x, y);
+                if (c.a == 0) continue;
+                ++drawn;
+                mostOpaque = std::max(mostOpaque, c.a);
+                light += c.a * Luminance(c.r, c.g, c.b);
+            }
+        ASSERT_GT(drawn, 20) << shot;
+        EXPECT_LE(mostOpaque, 200) << shot;
+        double weight = 0;
+        for (int y = 0; y < p.h(); ++y)
+            for (int x = 0; x < p.w(); ++x) weight += p.at(x, y).a;
+        EXPECT_GE(light / weight, 0.5) << shot << ": its colour is too dark to read as light";
+    }
+}
+
 // The bomb's beam is drawn upside down with its first row on the ship's centre, about two
 // screen pixels a row. Its first rows fade in, so the ship's head (some 13 rows) shows through
 // the beam's root, and a little further on the beam is at full strength along its axis.
@@ -450,7 +575,7 @@ struct Sound {
 
 const Sound kSounds[] = {
     {"dat/se/decition.wav", 0.16, 100},    {"dat/se/cancel.wav", 0.16, 100}, {"dat/se/cshot.wav", 0.07, 100},
-    {"dat/se/char_death.wav", 1.1, 200},   {"dat/se/maspa.mp3", 2.6, 200},   {"dat/se/enemy_shot1.wav", 0.12, 100},
+    {"dat/se/char_death.wav", 1.1, 200},   {"dat/se/maspa.mp3", 2.6, 200},   {"dat/se/enemy_shot1.wav", 0.05, 100},
     {"dat/se/enemy_shot2.wav", 0.22, 100}, {"dat/se/hit.wav", 0.045, 50},    {"dat/se/final_hit.wav", 0.05, 100},
     {"dat/se/endtime.wav", 0.18, 200},     {"dat/se/lazer.wav", 0.8, 100},   {"dat/se/boss_death.wav", 2.4, 200},
 };

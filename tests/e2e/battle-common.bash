@@ -10,6 +10,11 @@ export PYTHONPATH="$SOURCE_DIR/tests/e2e${PYTHONPATH:+:$PYTHONPATH}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The battle's attacks as tracecheck.py lists them: `attacks slot NAME` prints an attack's slot,
+# `attacks first-frame DIFFICULTY NAME [FIRST_SLOT]` its first frame when every attack before it
+# runs out of time.
+attacks() { python3 "$SOURCE_DIR/tests/e2e/tracecheck.py" "$@"; }
+
 [[ -x "$runner" ]] || fail "$runner is not built"
 # Sounds are reported only when their files load, so the generated dat/ must be there.
 [[ -d "$BUILD_DIR/dat" ]] || fail "$BUILD_DIR/dat is missing (the asset generator makes it)"

@@ -11,17 +11,16 @@ battle "$out" run 32600 "" --invincible
 python3 - "$out/run.jsonl" <<'PY'
 import sys
 
-from tracecheck import check, fail, finish, read
+from tracecheck import ATTACKS, EXITS, FIRST, check, fail, finish, read, seconds
 
 lines = read(sys.argv[1])
 
-# Seconds on Normal and exit modes of the eleven attacks; a run of s seconds fights from its
+# Seconds on Normal and exit modes of the attacks; a run of s seconds fights from its
 # first frame F to F + 60 s - 2 (timer 60 s - 1 after that frame), then pauses 240 frames
 # when the boss flies off (exit mode above 0), else 120, and the next attack starts on the
 # frame after.
-SECONDS = [30, 30, 45, 30, 45, 30, 45, 30, 45, 50, 120]
-EXITS = [2, 0, 1, 0, 1, 0, 1, 0, 3, 1, 0]
-FIRST = 303
+SECONDS = seconds(1)
+LAST = len(ATTACKS) - 1
 
 # Where each attack starts and ends, from the trace.
 starts, ends, order = {}, {}, []
@@ -42,10 +41,10 @@ for l in lines:
         check(l["player"]["lives"] == 3, f"frame {l['f']}: the invincible ship lost a life")
         check(b["hp"] in (b["maxHp"], 0), f"frame {l['f']}: damage without shots")
     prev = b
-check(order == list(range(11)), f"attacks ran in the order {order}")
+check(order == list(range(len(ATTACKS))), f"attacks ran in the order {order}")
 
 expected = FIRST
-for slot in range(11):
+for slot in range(len(ATTACKS)):
     s, e = starts.get(slot), ends.get(slot)
     if s is None or e is None:
         fail(f"attack {slot} did not run to its end")
@@ -62,7 +61,7 @@ for slot in range(11):
 
 # The end: Defeated on the last attack's end frame D, clearing from D + 1 (timer 0), and the
 # driver's -999 at clearing timer 300 sends the screen back to the menu on D + 301.
-last = ends.get(10)
+last = ends.get(LAST)
 if last:
     d = last["f"]
     check(last["boss"]["phase"] == 10, f"frame {d}: phase {last['boss']['phase']} after the last attack")

@@ -6,8 +6,8 @@
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/battle_whole_hard"
 rm -rf "$out" && mkdir -p "$out"
-graph=21774  # the graph card's first frame
-final=$((graph + 60 * 60 + 239))  # the final card's first frame
+graph=$(attacks first-frame 2 "curve graph")  # the graph card's first frame
+final=$(attacks first-frame 2 "season familiars")  # the final card's first frame
 life=540  # the winter beam's life
 windows=()
 for f in $graph $((graph + 300)) $final $((final + 600)) $((final + 690)) $((final + 780)) \

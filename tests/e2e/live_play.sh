@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A battle played in the real window under Xvfb (with a window manager, as on any desktop),
-# driven by key presses: pause, full screen and back, screenshots, quit. Then the replay the
+# driven by key presses: the menu, full screen and back, screenshots, quit. Then the replay the
 # game wrote of that run: played on the runner it ends on the very frame the run ended, draws
 # the frame of the screenshot pixel for pixel, and gives the trace the same keys and seed give
 # as an input file; played in the window, it runs to its end by itself. Keys pressed during
@@ -112,15 +112,18 @@ tap x
 tap F12
 poll 5 note 2 || fail "no note of the screenshot while paused"
 [[ $(grep ' saved as ' "$tmp/game.err" | sed -n 2p) == *"(paused)"* ]] || fail "the second screenshot is not marked paused"
-paused_frame=$frame
+paused_frame=$frame paused_shot=$shot
 sleep 0.5
 tap F12
 poll 5 note 3 || fail "no note of the third screenshot"
 [[ $frame == "$paused_frame" ]] || fail "frames ran while paused: $paused_frame, then $frame"
-# The pause shows the frame dimmed: no bright pixel left on the side board.
+# The menu shows over the frame dimmed, but F12 saves the frame as the game drew it: the side
+# board as bright as before the pause, and the same picture each time.
 bright_before=$("$tmp/png-probe" "$first_shot" 680 40 280 380 200)
 bright_paused=$("$tmp/png-probe" "$shot" 680 40 280 380 200)
-((bright_before > 1000 && bright_paused == 0)) || fail "the paused frame is not dimmed ($bright_paused vs $bright_before bright pixels)"
+((bright_before > 1000 && bright_paused > 1000)) ||
+  fail "the screenshot in the menu is not the game's frame ($bright_paused vs $bright_before bright pixels)"
+[[ $("$tmp/png-probe" diff "$paused_shot" "$shot" 0 0 960 720) == 0 ]] || fail "two screenshots in the menu differ"
 
 # Full screen and back, with F11 and with Alt+Enter, also while paused.
 [[ $(size) == 960x720 ]] || fail "the window is $(size) before full screen"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Replays on the runner, without a display: a replay plays as the same keys and seed given as
 # an input file do, frame for frame; its length is the run's unless --frames says otherwise;
-# a replay of another version, a damaged one or one cut short is refused with status 2 by the
-# runner and the game alike, before any window opens.
+# a replay cut short plays to its last whole line; a replay of another version or a damaged one
+# is refused with status 2 by the runner and the game alike, before any window opens.
 source "$(dirname "$0")/battle-common.bash"
 game="$BUILD_DIR/kiritou"
 out=$(mktemp -d)
@@ -67,8 +67,17 @@ refused() {
 
 sed "1s/version $version/version 0.0.1/" "$out/run.replay" >"$out/old.replay"
 refused "$out/old.replay" "old.replay was recorded by version 0.0.1 of the game; this is version $version"
-head -n 8 "$out/run.replay" >"$out/cut.replay"
-refused "$out/cut.replay" "cut.replay ends before its line '# frames N'"
+# Cut short, as a killed run leaves it, in the middle of a line: the whole lines play, the same
+# frames as the whole replay's.
+{
+  head -n 8 "$out/run.replay"
+  printf '123-3'
+} >"$out/cut.replay"
+"$runner" --replay "$out/cut.replay" --dat "$BUILD_DIR" --trace "$out/cut.jsonl" 2>"$out/cut.err" ||
+  fail "runner --replay of a replay cut short: $(cat "$out/cut.err")"
+grep -qF "cut.replay was cut short: it plays to frame 122, its last whole line" "$out/cut.err" ||
+  fail "the runner said '$(cat "$out/cut.err")' of a replay cut short"
+cmp -s "$out/cut.jsonl" <(head -n 122 "$out/replayed.jsonl") || fail "the replay cut short ran other frames"
 sed 's/^301-340 left z lshift$/301-340 left z lshift jump/' "$out/run.replay" >"$out/damaged.replay"
 refused "$out/damaged.replay" "damaged.replay:10: unknown key 'jump'"
 # Random bytes in lines of 64, the same every run: read as lines, the first is no header.

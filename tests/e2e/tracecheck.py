@@ -11,6 +11,43 @@ The scripts that source battle-common.bash find this file on PYTHONPATH.
 import json
 import sys
 
+# The battle's attacks in the order of their table (src/attacks/AttackTable.cpp): the seconds
+# each lasts on Easy and adds per difficulty step, and its exit mode as the trace prints it
+# (above 0 the boss leaves after it, and the pause before the next attack is 240 frames, else
+# 120). Moving an attack in the table moves its line here.
+ATTACKS = [
+    # name, seconds, per difficulty, exit mode
+    ("twin spiral", 30, 0, 2),
+    ("barrier toss", 30, 0, 0),
+    ("rain flower", 45, 0, 1),
+    ("sun spark", 30, 0, 0),
+    ("rainbow ray", 45, 0, 1),
+    ("charm spiral", 30, 0, 0),
+    ("charm sprinkler", 45, 0, 1),
+    ("grain burst", 30, 0, 0),
+    ("frozen spark", 45, 0, 3),
+    ("curve graph", 40, 10, 1),
+    ("season familiars", 120, 0, 0),
+]
+SLOT = {name: slot for slot, (name, *_) in enumerate(ATTACKS)}
+EXITS = [exit_mode for _, _, _, exit_mode in ATTACKS]
+# The first attack's first frame in a battle the scripts start from the menus (battle-common.bash).
+FIRST = 303
+
+
+def seconds(difficulty):
+    """Each attack's time limit on `difficulty` (0 Easy, 1 Normal, 2 Hard), in table order."""
+    return [base + step * difficulty for _, base, step, _ in ATTACKS]
+
+
+def first_frame(difficulty, slot, first_slot=0):
+    """The first frame of the attack in `slot` when every attack from `first_slot` on runs out of
+    time: a run of s seconds ends 60 s - 2 frames after its first, then the pause and one frame."""
+    frame = FIRST
+    for passed, s in enumerate(seconds(difficulty)[first_slot:slot], first_slot):
+        frame += 60 * s - 2 + (241 if EXITS[passed] > 0 else 121)
+    return frame
+
 _failures = []
 _shown = 20  # a run gone wrong fails on many frames; the first ones tell the story
 
@@ -38,3 +75,12 @@ def finish():
     if len(_failures) > _shown:
         print(f"FAIL: ... and {len(_failures) - _shown} more")
     sys.exit(1 if _failures else 0)
+
+
+if __name__ == "__main__":
+    # For the shell scripts: `tracecheck.py slot NAME` and
+    # `tracecheck.py first-frame DIFFICULTY NAME [FIRST_SLOT]` print the number.
+    if sys.argv[1] == "slot":
+        print(SLOT[sys.argv[2]])
+    else:
+        print(first_frame(int(sys.argv[2]), SLOT[sys.argv[3]], int(sys.argv[4]) if len(sys.argv) > 4 else 0))

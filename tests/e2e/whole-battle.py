@@ -9,6 +9,8 @@
 # and the stars at level 3 once fewer than 60 seconds are left.
 import json, sys
 
+from tracecheck import ATTACKS, EXITS, FIRST, SLOT, first_frame, seconds
+
 difficulty = int(sys.argv[2])
 first_slot = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 lines = [json.loads(l) for l in open(sys.argv[1])]
@@ -17,9 +19,9 @@ def check(ok, what):
     if not ok and len(failures) < 20:
         failures.append(what)
 
-SECONDS = [30, 30, 45, 30, 45, 30, 45, 30, 45, (difficulty + 4) * 10, 120]
-EXITS = [2, 0, 1, 0, 1, 0, 1, 0, 3, 1, 0]
-FIRST = 303
+SECONDS = seconds(difficulty)
+GRAPH = SLOT["curve graph"]
+FINAL = SLOT["season familiars"]
 SHOT1 = "./dat/se/enemy_shot1.wav"
 SHOT2 = "./dat/se/enemy_shot2.wav"
 LASER = "./dat/se/lazer.wav"
@@ -40,10 +42,10 @@ for l in lines:
         check(l["player"]["lives"] == 3, f"frame {l['f']}: the invincible ship lost a life")
         check(b["hp"] in (b["maxHp"], 0), f"frame {l['f']}: damage without shots")
     prev = b
-check(order == list(range(first_slot, 11)), f"attacks ran in the order {order}")
+check(order == list(range(first_slot, len(ATTACKS))), f"attacks ran in the order {order}")
 
 expected = FIRST
-for slot in range(first_slot, 11):
+for slot in range(first_slot, len(ATTACKS)):
     s, e = starts.get(slot), ends.get(slot)
     if s is None or e is None:
         failures.append(f"attack {slot} did not run to its end")
@@ -66,7 +68,7 @@ def plots(t):
         return False
     return {0: p % 2 == 0, 1: p % 2 == 0, 2: p % 3 == 0, 3: p % 2 == 0, 4: p % 3 == 0, 5: t % 3 != 2}.get(c, False)
 
-graph = frames_of(9)
+graph = frames_of(GRAPH)
 if graph:
     first = graph[0]["f"]
     got = [l["f"] - first for l in graph if SHOT1 in l["snd"]]
@@ -77,7 +79,7 @@ if graph:
 
 # The final card: nothing in its first two seconds, then summer's volleys (shot sound 2) every
 # 150, 120 or 90 frames and the winter beam every 600.
-final = frames_of(10)
+final = frames_of(FINAL)
 if final:
     first = final[0]["f"]
     summer = [150, 120, 90][difficulty]
@@ -90,13 +92,13 @@ if final:
           "something sounded in the final card's first two seconds")
 
 # Pools on the traced frames; G and F are the first frames of the graph and the final card.
-G = FIRST + sum(60 * SECONDS[slot] - 2 + (241 if EXITS[slot] > 0 else 121) for slot in range(first_slot, 9))
-F = G + 60 * SECONDS[9] + 239
+G = first_frame(difficulty, GRAPH, first_slot)
+F = first_frame(difficulty, FINAL, first_slot)
 LIFE = [300, 420, 540][difficulty]
 def at(frame):
     return lines[frame - 1] if frame <= len(lines) else {}
 
-check(starts.get(9, {}).get("f") == G and starts.get(10, {}).get("f") == F, "graph or final card not where expected")
+check(starts.get(GRAPH, {}).get("f") == G and starts.get(FINAL, {}).get("f") == F, "graph or final card not where expected")
 
 first = at(G).get("bullets")
 check(first == [[0, 3, 0, 1, 0, 720, 0, 0, 0, 0, 1, 1, 0]], f"graph card's first frame: {first}")
@@ -134,7 +136,7 @@ if winter and root:
 stars = [b for b in at(F + 4320).get("bullets", []) if b[11] == 40 and b[10] == 1]
 check(len(stars) == [1, 3, 6][difficulty], f"{len(stars)} new stars at t 4320")
 
-last = ends.get(10)
+last = ends.get(len(ATTACKS) - 1)
 if last:
     d = last["f"]
     check(last["boss"]["phase"] == 10, f"frame {d}: phase {last['boss']['phase']} after the last attack")

@@ -134,6 +134,47 @@ TEST_F(DrawingPaths, EightPixelsAtATimeGiveThePixelsOfOneAtATime) {
     }
 }
 
+// The blitting copies are made ahead on a helper once the pictures are loaded: those are the
+// copies drawn, and the pixels are the same as with copies made on first use.
+TEST_F(DrawingPaths, CopiesPreparedAheadAreTheOnesDrawnWithTheSamePixels) {
+    auto scene = [&](int32_t wide) {
+        Scene(0);
+        DrawImageMirroredF(20.0f, 400.0f, wide, 0);
+        DrawImageAt(500, 100, wide, 1);
+        return Screen();
+    };
+    const std::vector<uint32_t> onFirstUse = scene(LoadImageFile(MakePng("wide", 320, 240, Pattern).c_str(), 0));
+
+    PlatformEnd();
+    SetUp();
+    const int32_t wideAgain = LoadImageFile(MakePng("wide", 320, 240, Pattern).c_str(), 0);
+    ImageStore& images = Sdl().images;
+    images.PrepareAhead();
+    images.WaitForPrepared();
+    ImageStore::Entry* soft = images.Find(ball);
+    ImageStore::Entry* opaque = images.Find(wideAgain);
+    ImageStore::Entry* small = images.Find(big);
+    ASSERT_TRUE(soft && opaque && small);
+    const Sprite* softCopy = soft->blits[1][0].load();
+    const Sprite* opaqueCopy = opaque->blits[1][0].load();
+    const Sprite* mirroredCopy = opaque->blits[1][1].load();
+    ASSERT_NE(softCopy, nullptr);
+    ASSERT_NE(opaqueCopy, nullptr);
+    ASSERT_NE(mirroredCopy, nullptr);  // a background-sized opaque picture, mirrored too
+    EXPECT_EQ(small->blits[1][1].load(), nullptr);
+    // An opaque picture has one copy, whichever way it is drawn.
+    EXPECT_EQ(&images.Blit(*opaque, false, false), opaqueCopy);
+    EXPECT_EQ(&images.Blit(*opaque, true, false), opaqueCopy);
+    EXPECT_EQ(&images.Blit(*opaque, false, true), mirroredCopy);
+    EXPECT_EQ(&images.Blit(*soft, true, false), softCopy);
+
+    const std::vector<uint32_t> prepared = scene(wideAgain);
+    ASSERT_EQ(onFirstUse.size(), prepared.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < prepared.size(); ++i) differing += onFirstUse[i] != prepared[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 // The bomb beam: a 256 x 512 glow stretched onto the trapezoid that follows the ship.
 TEST_F(DrawingPaths, AStretchedPictureDrawnAgainComesFromAPreparedCopyThatMatchesTheDirectOne) {
     // Soft stripes across, fading along, like the beam's glow.

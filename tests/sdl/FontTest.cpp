@@ -5,6 +5,11 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "platform.h"
 #include "sdl/Backend.h"
 #include "sdl/FontResolver.h"
@@ -87,6 +92,42 @@ TEST_F(TextDrawing, EdgedFontDrawsTheOutlineUnderTheText) {
     EXPECT_GT(Count(100, 100, 40, 40, red), 20);
     EXPECT_EQ(Count(0, 0, 960, 100, [](uint32_t p) { return p != 0; }), 0);   // nothing above y 100
     EXPECT_EQ(Count(0, 100, 100, 40, [](uint32_t p) { return p != 0; }), 0);  // nothing left of x 100
+}
+
+// The attack's name asks the default font for an edge: a dark outline one pixel wide keeps it
+// readable over bullets as light as the text, and the text itself stays where it was. The
+// counts (the seconds, the frame rate) ask for none and have none.
+TEST_F(TextDrawing, TheDefaultFontDrawsTheEdgeAskedForAndCountsGoWithout) {
+    const uint32_t yellow = 0xFFFF40;
+    auto draw = [&](bool edged) {
+        ClearScreen();
+        DrawRectangle(0, 0, 400, 100, yellow, 1);
+        if (edged)
+            DrawTextDefaultFont(100, 40, "Hard 1", MakeColor(255, 255, 255), MakeColor(0, 0, 0));
+        else
+            DrawTextFormattedDefaultFont(100, 40, MakeColor(255, 255, 255), "Hard %d", 1);
+        std::vector<std::pair<int, int>> white, dark, changed;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 400; ++x) {
+                uint32_t p = Sdl().canvas.PixelAt(x, y);
+                if (p == 0xFFFFFF) white.push_back({x, y});
+                if (((p >> 16) & 255) < 64 && ((p >> 8) & 255) < 64 && (p & 255) < 64) dark.push_back({x, y});
+                if (p != yellow) changed.push_back({x, y});
+            }
+        return std::tuple{white, dark, changed};
+    };
+    const auto [plainWhite, plainDark, plainChanged] = draw(false);
+    const auto [edgedWhite, edgedDark, edgedChanged] = draw(true);
+    ASSERT_GT(plainWhite.size(), 20u) << "nothing drawn";
+    EXPECT_EQ(plainDark.size(), 0u) << "a count drawn with an edge";
+    EXPECT_EQ(edgedWhite, plainWhite) << "the edge moved the text";
+    EXPECT_GT(edgedDark.size(), plainWhite.size() / 2) << "no dark outline";
+    // Every changed pixel of the edged text lies within one pixel (and its smoothing) of the plain text's.
+    for (const auto& [x, y] : edgedChanged) {
+        bool near = false;
+        for (const auto& [px, py] : plainChanged) near = near || (std::abs(px - x) <= 2 && std::abs(py - y) <= 2);
+        ASSERT_TRUE(near) << "outline pixel " << x << "," << y << " far from the text";
+    }
 }
 
 TEST_F(TextDrawing, TheSameTextIsRasterisedOnce) {

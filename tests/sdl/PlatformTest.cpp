@@ -17,9 +17,8 @@
 
 namespace {
 
-// A short silent 16-bit mono WAV file.
-std::string MakeWav(const std::string& name) {
-    const int samples = 4410;
+// A silent 16-bit mono WAV file, a tenth of a second long unless told.
+std::string MakeWav(const std::string& name, int samples = 4410) {
     std::vector<unsigned char> wav;
     auto put32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255);
@@ -268,6 +267,42 @@ TEST_F(Windowed, TunesStreamOneAtATimeBesideTheSounds) {
     StopSoundHandle(battle);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(Mix_Playing(-1), 1) << "the sound plays on";
+}
+
+// The pause holds the tune with the sounds, where it stands, and the same tune goes on from
+// there: paused, its place does not move; resumed, it plays on from that place, not from the
+// start.
+TEST_F(Windowed, PauseHoldsTheTuneWithTheSoundsAndResumesItWhereItStood) {
+    if (!Sdl().sounds.Audible()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    std::string folder = ::testing::TempDir() + "kiritou_pause/";
+    std::filesystem::create_directories(folder + "music");
+    std::filesystem::copy_file(MakeWav("pause-tune", 44100 * 4), folder + "music/1_0.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    int32_t tune = LoadSoundFile((folder + "music/1_0.wav").c_str(), 3, -1);
+    int32_t effect = LoadSoundFile(MakeWav("pause-effect", 44100 * 4).c_str(), 3, -1);
+    ASSERT_GT(tune, 0);
+    ASSERT_GT(effect, 0);
+    PlaySoundHandle(tune, kPlayLoop, 1);
+    PlaySoundHandle(effect, kPlayOnce, 1);
+    Mix_Music* music = Sdl().sounds.PlayingTune();
+    ASSERT_NE(music, nullptr);
+    // The device's own thread moves the tune on; wait until it has, so that a restart shows.
+    for (int i = 0; i < 400 && Mix_GetMusicPosition(music) <= 0.0; ++i) SDL_Delay(5);
+    ASSERT_GT(Mix_GetMusicPosition(music), 0.0);
+
+    platform_hooks::PauseSound(true);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    const double stood = Mix_GetMusicPosition(music);
+    SDL_Delay(100);
+    EXPECT_EQ(Mix_GetMusicPosition(music), stood) << "the paused tune went on";
+
+    platform_hooks::PauseSound(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_GE(Mix_GetMusicPosition(music), stood) << "the tune started again";
 }
 
 TEST_F(Windowed, TheCloseRequestEndsTheLoop) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,7 +24,8 @@ std::string Slurp(const fs::path& path) {
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) / "kiritou_atomic_file";
+        // One folder per process: ctest runs the cases side by side.
+        folder = fs::path(::testing::TempDir()) / ("kiritou_atomic_file-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

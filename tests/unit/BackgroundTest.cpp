@@ -100,7 +100,7 @@ TEST_F(BackgroundTest, SeasonsFollowTheBossThroughAWholeBattle) {
     for (int slot = 0; slot < 11; ++slot) {
         EXPECT_EQ(seen[slot], std::vector<int32_t>{expected[slot]}) << "slot " << slot;
         Back01 practice;
-        practice.ShowSeasonOfSlot(slot);
+        practice.ShowSeasonOfSlot(*boss->attackTable, slot);
         EXPECT_EQ(practice.season, expected[slot]) << "slot " << slot;
         EXPECT_EQ(practice.transition, -1);
         EXPECT_EQ(practice.zoom, 1.0);
@@ -170,7 +170,8 @@ TEST_F(BackgroundTest, SignalsMoveOnRestartAndReset) {
 // Each tile that leaves on the left comes back 1400 pixels to the right, behind the other,
 // so the strip repeats every 1400 pixels without a gap.
 TEST_F(BackgroundTest, TheStripWrapsEachTileBehindTheOther) {
-    back.ShowSeasonOfSlot(7);  // winter at rest, from the start of its strip
+    const AttackTable table;
+    back.ShowSeasonOfSlot(table, 7);  // winter at rest, from the start of its strip
     ASSERT_EQ(back.season, 3);
     EXPECT_EQ(Frame(), Strip(3, -16.0f, 684.0f));
     for (int i = 0; i < 343; ++i) Frame();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/BarrierTossAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -15,7 +16,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 1;
+const int kSlot = boss_test::SlotOf<BarrierTossAttack>();
 
 struct Toss {
     int vxDraw, vyDraw, tagDraw;  // RandomUpTo(400), RandomUpTo(300), RandomUpTo(2000)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,16 @@
 #include "platform.h"
 
 namespace boss_test {
+
+// The slot of the attack of class T in the battle's table, so that a test follows its attack
+// wherever the table puts it.
+template <class T>
+int SlotOf() {
+    static const AttackTable table;
+    for (int slot = 0; slot < AttackTable::kSlots; ++slot)
+        if (dynamic_cast<const T*>(table.Row(slot).attack) != nullptr) return slot;
+    std::abort();  // every attack class has a row
+}
 
 // A fresh recording backend and a Boss built and loaded on it.
 inline std::unique_ptr<Boss> NewBoss() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/CharmSpiralAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -13,7 +14,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 5;
+const int kSlot = boss_test::SlotOf<CharmSpiralAttack>();
 
 struct Spiral {
     int difficulty, arms, layers;

@@ -14,7 +14,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 6;
+const int kSlot = boss_test::SlotOf<CharmSprinklerAttack>();
 
 CharmSprinklerAttack& Attack(Boss& boss) { return static_cast<CharmSprinklerAttack&>((*boss.attackTable)[kSlot]); }
 

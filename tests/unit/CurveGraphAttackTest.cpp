@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/CurveGraphAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -18,7 +19,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 9;
+const int kSlot = boss_test::SlotOf<CurveGraphAttack>();
 
 // A graph card of `difficulty` past its first frame, its pool emptied, about to run frame t.
 std::unique_ptr<Boss> GraphAt(int difficulty, int t) {

@@ -22,6 +22,27 @@ protected:
         EXPECT_EQ(sleeps.size(), 1u);
         return sleeps.empty() ? -1 : static_cast<int>(sleeps[0].num[0]);
     }
+    // One turn of the loop with late reading: the wait before the keys are read, then
+    // `workMs` of frame, then pacing. Times are on the fake clock.
+    struct Turn {
+        int pollWait = 0;
+        int32_t polled = 0;
+        int32_t released = 0;
+        int Lead() const { return released - polled; }  // how long before its slot the frame read its keys
+    };
+    Turn LateFrame(int workMs) {
+        rec::ClearCalls();
+        pacer.WaitToPoll();
+        Turn t;
+        std::vector<rec::Call> sleeps = rec::CallsNamed("Sleep");
+        EXPECT_LE(sleeps.size(), 1u);
+        t.pollWait = sleeps.empty() ? 0 : static_cast<int>(sleeps[0].num[0]);
+        t.polled = NowMilliseconds();
+        rec::AdvanceClock(workMs);
+        pacer.Pace();
+        t.released = NowMilliseconds();
+        return t;
+    }
     FramePacer pacer;
 };
 
@@ -183,6 +204,96 @@ TEST_F(FramePacerTest, TheClockWrappingMidRunPacesNormally) {
     }
     EXPECT_LT(NowMilliseconds(), 5000);  // it did wrap
     EXPECT_EQ(pacer.Fps(), 60.0f);
+}
+
+TEST_F(FramePacerTest, KeysAreReadAMarginBeforeTheSlotThatFollowsTheFramesCost) {
+    LateFrame(3);  // the first frame: nothing to wait for, nothing measured yet
+    EXPECT_EQ(pacer.MarginMs(), FramePacer::kMostMarginMs);
+    EXPECT_EQ(LateFrame(3).Lead(), 16);  // read at once after the first frame
+    EXPECT_EQ(pacer.MarginMs(), 3);
+    for (int i = 0; i < 100; ++i) {
+        Turn t = LateFrame(3);
+        ASSERT_EQ(t.Lead(), 3) << i;  // just the frames' 3 ms
+    }
+    // One dear frame, say one the system held up, is shown late but leaves the margin alone;
+    // so does a second.
+    for (int dear = 1; dear <= 2; ++dear) {
+        EXPECT_EQ(LateFrame(9).Lead(), 9);  // read 3 ms before its slot, shown 6 ms after it
+        EXPECT_EQ(pacer.MarginMs(), 3);
+        LateFrame(3);  // back on the schedule
+    }
+    // A third within the second widens it, until the first of them leaves the window.
+    LateFrame(9);
+    EXPECT_EQ(pacer.MarginMs(), 9);
+    LateFrame(3);  // back on the schedule
+    for (int i = 2; i <= 55; ++i) {
+        Turn t = LateFrame(3);
+        ASSERT_EQ(t.Lead(), 9) << i;
+        ASSERT_EQ(pacer.MarginMs(), 9) << i;
+    }
+    LateFrame(3);
+    EXPECT_EQ(pacer.MarginMs(), 3);
+    EXPECT_EQ(LateFrame(3).Lead(), 3);
+    // Frames dearer than a whole slot read right after the previous frame is shown, as
+    // without the margin, until they are forgotten.
+    for (int i = 0; i < 3; ++i) LateFrame(40);
+    EXPECT_EQ(pacer.MarginMs(), FramePacer::kMostMarginMs);
+    // Never closer to the slot than the least margin, however cheap the frames.
+    for (int i = 0; i < 2 * FramePacer::kCostWindow; ++i) LateFrame(0);
+    EXPECT_EQ(pacer.MarginMs(), FramePacer::kLeastMarginMs);
+}
+
+TEST_F(FramePacerTest, ReadingLateKeepsTheScheduleAndTheRate) {
+    const int32_t start = LateFrame(3).released;  // the schedule's first stamp
+    const int works[] = {1, 3, 5, 2, 14, 3, 25, 1, 2, 3};
+    for (int n = 1; n <= 600; ++n) {
+        Turn t = LateFrame(works[n % 10]);
+        const int32_t slot = start + static_cast<int32_t>(static_cast<float>(n % 120) * 16.666666f) + n / 120 * 1999;
+        // A frame is shown late only when its work did not fit between its read and its
+        // slot; the schedule itself never moves.
+        if (t.polled + works[n % 10] > slot) {
+            ASSERT_EQ(t.released, t.polled + works[n % 10]) << n;
+            // Once the margin has learnt the frames' cost, only those dearer than a slot.
+            if (n > 60) {
+                ASSERT_EQ(works[n % 10], 25) << n;
+            }
+        } else {
+            ASSERT_EQ(t.released, slot) << n;
+        }
+        if (n >= 120) {
+            ASSERT_EQ(pacer.Fps(), 60.0f) << n;
+        }
+    }
+}
+
+TEST_F(FramePacerTest, ReadingLateAStallIsMadeUpByAtMostOneWindowOfFrames) {
+    for (int i = 0; i < 300; ++i) LateFrame(3);
+    LateFrame(10000);
+    int backToBack = 0;
+    Turn t;
+    while ((t = LateFrame(0)).pollWait == 0 && t.Lead() == 0) ++backToBack;
+    EXPECT_EQ(backToBack, FramePacer::kWindow);
+    for (int i = 0; i < 300; ++i) {
+        Turn after = LateFrame(3);
+        ASSERT_GT(after.pollWait, 0) << i;
+        ASSERT_LE(after.Lead(), FramePacer::kMostMarginMs) << i;
+    }
+    EXPECT_EQ(pacer.Fps(), 60.0f);
+}
+
+TEST_F(FramePacerTest, NoWaitBeforeReadingWhilePaused) {
+    for (int i = 0; i < 10; ++i) LateFrame(2);
+    pacer.Pause();
+    rec::ClearCalls();
+    pacer.WaitToPoll();
+    EXPECT_TRUE(rec::CallsNamed("Sleep").empty());
+    rec::AdvanceClock(3000);
+    pacer.Resume();
+    // The frame that ends the pause was read without a wait, so its cost is not measured.
+    rec::AdvanceClock(12);
+    pacer.Pace();
+    EXPECT_EQ(pacer.MarginMs(), 2);
+    EXPECT_EQ(LateFrame(2).Lead(), 2);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 8;
+const int kSlot = boss_test::SlotOf<FrozenSparkAttack>();
 
 FrozenSparkAttack& Attack(Boss& boss) { return static_cast<FrozenSparkAttack&>((*boss.attackTable)[kSlot]); }
 

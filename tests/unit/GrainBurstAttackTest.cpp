@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/GrainBurstAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -14,7 +15,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 7;
+const int kSlot = boss_test::SlotOf<GrainBurstAttack>();
 
 struct Grain {
     int speedDraw, angleDraw, colourDraw;  // RandomUpTo(400), RandomUpTo(62831), RandomUpTo(1)

@@ -12,7 +12,9 @@
 #include "app/Keyboard.h"
 #include "app/Pad.h"
 #include "platform.h"
+#include "session/KeyNames.h"
 #include "session/LiveSession.h"
+#include "session/SettingsFile.h"
 
 namespace {
 
@@ -70,6 +72,15 @@ protected:
         return n;
     }
 
+    // One press at every other pump from `first` on, so that each is let go before the next.
+    void Presses(int first, const std::vector<std::function<void()>>& presses) {
+        for (size_t i = 0; i < presses.size(); ++i) steps[first + 2 * static_cast<int>(i)] = presses[i];
+    }
+    static std::function<void()> Key(int code) {
+        return [code] { rec::TapKey(code); };
+    }
+    static void Pause() { rec::PressWindowKeys({1}); }
+
     LiveSession::Settings settings;
     std::map<int, std::function<void()>> steps;
     fs::path folder;
@@ -111,7 +122,8 @@ TEST_F(LiveSessionTest, PausedTurnsRunNoFrameAndKeysOfThePauseNeverReachTheGame)
     EXPECT_EQ(Count("ClearScreen"), 19);
     EXPECT_EQ(Count("PauseSound", {1}), 1);
     EXPECT_EQ(Count("PauseSound", {0}), 1);
-    EXPECT_EQ(Count("DrawRectangle", {0, 0, 960, 720, 0, 1}), 1);  // the dimming, once
+    EXPECT_EQ(Count("DrawRectangle", {0, 0, 960, 720, 0, 1}),
+              2);  // the dimming: on opening, and again when Down moves the menu's cursor
     // From the pause to the resume: the held frame shown again every turn, nothing drawn or
     // cleared, a short sleep a turn; full screen still answers.
     std::map<std::string, int> paused;
@@ -182,7 +194,115 @@ TEST_F(LiveSessionTest, AReplayIsPlayedWithItsOwnKeysUntilItsEndOrEscape) {
     steps[5] = [] { rec::SetKey(kKeyEscape, true); };
     Run(100);
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(rec::PresentCount(), 5);
+    EXPECT_EQ(rec::PresentCount(), 4);  // each frame shown once, nothing before the first
+}
+
+// The menu as a player works it: no frame runs while it shows; the volumes change as soon as
+// they are chosen, the sound's with a sample; closing it keeps the settings; Quit asks once.
+TEST_F(LiveSessionTest, TheMenuChangesVolumesAtOnceKeepsThemAndQuitsAfterAskingOnce) {
+    const fs::path file = folder / "config/kiritou/settings.ini";
+    settings.settingsPath = file.string();
+    int musicAfterOne = -1;
+    bool heldInMenu = false;
+    // Pumps 5 to 23: open after frame 4, Settings, music down twice, sound down once, back,
+    // Resume; turn 23 runs frame 5.
+    Presses(5, {Pause, Key(kKeyDown), Key(kKeyZ), Key(kKeyLeft), Key(kKeyLeft), Key(kKeyDown), Key(kKeyLeft),
+                Key(kKeyX), Key(kKeyUp), Key(kKeyEnter)});
+    auto second = steps[13];
+    steps[13] = [&, second] {
+        musicAfterOne = rec::MusicFactor();
+        heldInMenu = rec::FrameHeld();
+        second();
+    };
+    // Pumps 29 to 45: open after frame 10, Quit game, No, Quit game again, Yes.
+    Presses(29, {Pause, Key(kKeyDown), Key(kKeyDown), Key(kKeyDown), Key(kKeyZ), Key(kKeyZ), Key(kKeyZ), Key(kKeyDown),
+                 Key(kKeyZ)});
+    const std::string said = Run(100);
+
+    EXPECT_EQ(musicAfterOne, 90);
+    EXPECT_TRUE(heldInMenu);
+    EXPECT_FALSE(rec::FrameHeld());
+    EXPECT_EQ(rec::MusicFactor(), 80);
+    EXPECT_EQ(rec::SoundFactor(), 90);
+    const int32_t sample = rec::HandleFor("./dat/se/decition.wav", 1);  // the game's own is the first
+    ASSERT_GE(sample, 0);
+    EXPECT_EQ(rec::VolumeOf(sample), 100);
+    EXPECT_EQ(Count("PlaySoundHandle", {double(sample), kPlayOnce, 1}), 1);
+    EXPECT_EQ(frames, 10);               // none while the menu showed
+    EXPECT_EQ(rec::PresentCount(), 44);  // every turn but the last, which quits
+    EXPECT_EQ(Count("PauseSound", {1}), 2);
+
+    std::vector<std::string> complaints;
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << "no settings file";
+    std::stringstream text;
+    text << in.rdbuf();
+    const PlayerSettings kept = SettingsFile::Parse(text.str(), complaints);
+    EXPECT_EQ(complaints, std::vector<std::string>{});
+    EXPECT_EQ(kept.musicVolume, 80);
+    EXPECT_EQ(kept.soundVolume, 90);
+    PlayerSettings want = kept;
+    want.musicVolume = want.soundVolume = 100;
+    EXPECT_EQ(want, PlayerSettings{});
+    EXPECT_NE(said.find("replay of this run"), std::string::npos);
+}
+
+// Shot moved to A in the menu: A then reads as Z in the game and in the replay; Z itself does
+// nothing now. P cannot be taken while a key is being chosen, and does not close the menu.
+TEST_F(LiveSessionTest, AKeyBoundInTheMenuReachesTheGameAsTheActionsOwnKey) {
+    const int a = KeyNames::KeyCode("a");
+    int zHeld = -1;
+    // Open after frame 1, Controls, down to Shot, choose its key: P (refused: no frame runs),
+    // then A; P closes the menu at turn 24, which runs frame 2.
+    auto pressP = [] {
+        rec::PressWindowKeys({1});
+        rec::TapKey(KeyNames::KeyCode("p"));
+    };
+    Presses(2, {Pause, Key(kKeyDown), Key(kKeyDown), Key(kKeyZ), Key(kKeyDown), Key(kKeyDown), Key(kKeyDown),
+                Key(kKeyDown), Key(kKeyZ), pressP, Key(a), Pause});
+    steps[25] = [a] {
+        rec::SetKey(a, true);
+        rec::SetKey(kKeyZ, true);
+    };
+    steps[28] = [&] { zHeld = Keyboard::Instance().HeldFrames(kKeyZ); };
+    Run(29);
+    EXPECT_EQ(zHeld, 3);  // frames 3, 4 and 5
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(ReadAll(folder / "replays/2025-01-01_00-00-00.replay"),
+              "# kiritou replay: version test, seed 77, attack 0\n"
+              "3-6 z\n"
+              "# frames 6\n");
+}
+
+// The joypad's menu button opens and closes the menu; a joypad pulled out opens it only in a
+// battle; losing the focus opens it only when the player asked for that. Nothing changed:
+// nothing is written.
+TEST_F(LiveSessionTest, TheJoypadAndTheFocusOpenTheMenuWhenTheyShould) {
+    settings.settingsPath = (folder / "config/settings.ini").string();
+    std::map<int, bool> paused;
+    platform_hooks::WindowKeys padMenu, padLost, focusLost;
+    padMenu.padMenu = 1;
+    padLost.padLost = 1;
+    focusLost.focusLost = 1;
+    steps[3] = [&] { rec::PressWindowKeys(padLost); };    // on the title: goes on
+    steps[4] = [&] { rec::PressWindowKeys(focusLost); };  // not asked for: goes on
+    steps[5] = [&] { rec::PressWindowKeys(padMenu); };    // opens
+    steps[7] = [&] { rec::PressWindowKeys(padMenu); };    // closes
+    // Z four times: the title, Play, the shot and the difficulty; then the battle.
+    for (int pump : {10, 12, 14, 16}) steps[pump] = [] { rec::TapKey(kKeyZ); };
+    steps[30] = [&] { rec::PressWindowKeys(padLost); };  // in the battle: opens
+    for (int pump : {4, 5, 6, 7, 8, 29, 30, 31}) {
+        auto before = steps[pump];
+        steps[pump] = [&, before, pump] {
+            paused[pump - 1] = Count("PauseSound", {1}) > Count("PauseSound", {0});
+            if (before) before();
+        };
+    }
+    Run(35);
+    EXPECT_EQ(paused,
+              (std::map<int, bool>{
+                  {3, false}, {4, false}, {5, true}, {6, true}, {7, false}, {28, false}, {29, false}, {30, true}}));
+    EXPECT_FALSE(fs::exists(folder / "config"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/RainFlowerAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -13,7 +14,7 @@ using boss_test::NewBoss;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 2;
+const int kSlot = boss_test::SlotOf<RainFlowerAttack>();
 
 // A hop of Wander that lands where the boss stands: x + 100 - 100, y + 60 - 60.
 void QueueStandStill() {

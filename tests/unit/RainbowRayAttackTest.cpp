@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/RainbowRayAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -15,7 +16,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 4;
+const int kSlot = boss_test::SlotOf<RainbowRayAttack>();
 
 // The sun is left in the first frame; from 180 it fires a ring every frame, with its sound,
 // n rays by difficulty turned by t / 120; only the rings of every twelfth frame are tagged to

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session/Replay.h"
@@ -119,9 +121,18 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
         {"attack out of range", "# kiritou replay: version 0.1.0, seed 1, attack 11\n",
          ":1: expected '# kiritou replay: version 0.1.0, seed 0, attack 0' with the seed (0..4294967295) and the "
          "attack (0..10)"},
-        {"cut short", head + "1-5 z\n",
-         " ends before its line '# frames N': the run that recorded it did not "
-         "finish, or the file was cut short"},
+        {"cut in its first line", "# kiritou replay: version 0.1.0, se", " is cut short in its first line, no replay"},
+        {"cut before its first frame", head + "1-", " is cut short before its first frame: the run that recorded it "
+                                                  "ended at once"},
+        {"a mark before the keys it follows", head + "10-20 z\n# at frame 15\n",
+         ":3: the run was at frame 15, but keys are held up to frame 20"},
+        {"keys before the mark they follow", head + "# at frame 30\n20 z\n",
+         ":3: frame 20 does not come after the previous line's frames"},
+        {"marks out of order", head + "# at frame 30\n# at frame 20\n",
+         ":3: frame 20 comes before the previous line's frame 30"},
+        {"an end before the last mark", head + "# at frame 30\n# frames 20\n",
+         ":3: frame 20 comes before the previous line's frame 30"},
+        {"a mark at no frame", head + "# at frame 0\n", ":2: expected '# at frame N' with N from 1 to 100000000"},
         {"unknown key", head + "1-5 z q\n# frames 5\n", ":2: unknown key 'q'"},
         {"out of order", head + "10-20 z\n5 x\n# frames 30\n",
          ":3: frame 5 does not come after the previous line's frames"},
@@ -177,6 +188,87 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
         EXPECT_FALSE(replay.Load(r.path.string(), kVersion, error)) << r.why;
         EXPECT_EQ(error, "cannot read the replay " + r.path.string() + ": " + r.why);
     }
+}
+
+// What a run cut off leaves (a crash, a kill, a power cut, a full disk): the lines up to some
+// byte. It plays to the last whole line, a line with no line break after it being possibly cut.
+TEST_F(ReplayTest, AReplayCutShortPlaysToItsLastWholeLine) {
+    const std::string head = "# kiritou replay: version 0.1.0, seed 5, attack 0\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t frames;
+        bool finished;
+    } cases[] = {
+        {"no closing line", head + "1-5 z\n8 x\n", 8, false},
+        {"a mark after the last keys", head + "1-5 z\n# at frame 30\n", 30, false},
+        {"keys after the last mark", head + "1-5 z\n# at frame 30\n31-40 z\n", 40, false},
+        {"the last line cut", head + "1-5 z\n10-1", 5, false},  // "10-1" of "10-12 z" is not read
+        {"the closing line cut", head + "1-5 z\n# at frame 30\n# frames 4", 30, false},
+        {"closed", head + "1-5 z\n# at frame 30\n31-40 z\n# frames 50\n", 50, true},
+        {"closed, from an earlier game that wrote no marks", head + "1-5 z\n# frames 50\n", 50, true},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = folder / "cut.replay";
+        WriteAll(path, c.text);
+        Replay replay;
+        std::string error;
+        ASSERT_TRUE(replay.Load(path.string(), kVersion, error)) << c.what << ": " << error;
+        EXPECT_EQ(replay.Frames(), c.frames) << c.what;
+        EXPECT_EQ(replay.Finished(), c.finished) << c.what;
+        char keys[256];
+        int pad = 0;
+        replay.StateAt(5, keys, pad);
+        EXPECT_EQ(InputLine::KeysOf(keys), kZ) << c.what;
+        replay.StateAt(10, keys, pad);
+        EXPECT_EQ(InputLine::KeysOf(keys), 0) << c.what;
+    }
+}
+
+// The file on the disk as the run goes, before it is closed: lines up to the last mark, a held
+// key split at each mark, and every prefix of it a replay of the run so far.
+TEST_F(ReplayTest, TheReplayIsOnTheDiskAsTheRunGoes) {
+    const fs::path path = folder / "2025-01-01_00-00-00.replay";
+    ReplayRecorder recorder;
+    recorder.Start(folder.string(), Replay::Header{kVersion, 9, 0}, kNow);
+    for (int f = 1; f <= 75; ++f) recorder.Record(f, f >= 20 && f <= 70 ? kZ : 0, 0);
+    recorder.Flush();  // a battle ended on frame 75
+    const std::string want =
+        "# kiritou replay: version 0.1.0, seed 9, attack 0\n"
+        "20-30 z\n"
+        "31-60 z\n"
+        "61-70 z\n"
+        "# at frame 75\n";
+    // The writer is woken at once; how soon it writes is up to the machine, so this waits.
+    std::string onDisk;
+    for (int i = 0; i < 1000 && onDisk != want; ++i) {
+        onDisk = ReadAll(path);
+        if (onDisk != want) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(onDisk, want);
+    // Every byte count of it, as a kill could leave it, reads as a replay of the frames whose
+    // lines are whole, or as nothing, never as other keys.
+    for (size_t cut = 0; cut <= want.size(); ++cut) {
+        WriteAll(folder / "cut.replay", want.substr(0, cut));
+        Replay replay;
+        std::string error;
+        if (!replay.Load((folder / "cut.replay").string(), kVersion, error)) {
+            EXPECT_LT(cut, want.find("31-")) << error;
+            continue;
+        }
+        for (int f = 1; f <= replay.Frames(); ++f) {
+            char keys[256];
+            int pad = 0;
+            replay.StateAt(f, keys, pad);
+            EXPECT_EQ(InputLine::KeysOf(keys), f >= 20 && f <= 70 ? kZ : 0) << "cut at " << cut << ", frame " << f;
+        }
+    }
+    testing::internal::CaptureStderr();
+    recorder.Finish(80);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadAll(path), want + "# frames 80\n");
+    // Closed by a rename: no temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(ReplayTest, TheNewestFiftyReplaysAreKeptAndNothingElseIsTouched) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/SeasonFamiliarsAttack.h"
 #include "engine/FloatMath.h"
 #include "player/PlayerShot.h"
 
@@ -18,7 +19,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 10;
+const int kSlot = boss_test::SlotOf<SeasonFamiliarsAttack>();
 constexpr float kPlayerX = 336.0f;  // where boss_test::Drive puts the ship
 constexpr float kPlayerY = 540.0f;
 

@@ -6,6 +6,7 @@
 
 #include "BossTestSupport.h"
 #include "attacks/AttackHelpers.h"
+#include "attacks/SunSparkAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -16,7 +17,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 3;
+const int kSlot = boss_test::SlotOf<SunSparkAttack>();
 
 struct Volley {
     int difficulty, every, ring, layers, first;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "attacks/TwinSpiralAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -13,7 +14,7 @@ using boss_test::Plays;
 using boss_test::RandomMaxima;
 using boss_test::StartAt;
 
-constexpr int kSlot = 0;
+const int kSlot = boss_test::SlotOf<TwinSpiralAttack>();
 
 // Offsets g0, g1, g2 of 1, 2 and 3.1415 radians.
 void QueueOffsets() {

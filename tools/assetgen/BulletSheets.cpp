@@ -382,19 +382,22 @@ void Sheet(Output& out, const std::string& file, int columns, int rows, int w, i
     out.Picture(sheet, "img/bullet/" + file, enlarge);
 }
 
-// A wide beam: white core, coloured band, soft edge; its far end fades out.
+// A wide beam: bright coloured walls, a soft edge, and a light, see-through core, so that
+// bullets crossing the beam, even pale ones, still show against it; its far end fades out.
 void WideBeam(const Surface& s, Rgb c, bool banded) {
     const int w = s.width(), h = s.height();
     Pen cr(s);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    Rgb soft = Lighter(c, 0.7);
+    Rgb soft = Lighter(c, 0.5);
     cairo_pattern_add_color_stop_rgba(g, 0.0, c.r, c.g, c.b, 0);
     cairo_pattern_add_color_stop_rgba(g, 0.14, c.r, c.g, c.b, 0.35);
-    cairo_pattern_add_color_stop_rgba(g, 0.28, c.r, c.g, c.b, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 0.4, soft.r, soft.g, soft.b, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, soft.r, soft.g, soft.b, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.72, c.r, c.g, c.b, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.26, c.r, c.g, c.b, 0.9);
+    cairo_pattern_add_color_stop_rgba(g, 0.33, soft.r, soft.g, soft.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 0.42, c.r, c.g, c.b, 0.4);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, c.r, c.g, c.b, 0.3);
+    cairo_pattern_add_color_stop_rgba(g, 0.58, c.r, c.g, c.b, 0.4);
+    cairo_pattern_add_color_stop_rgba(g, 0.67, soft.r, soft.g, soft.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 0.74, c.r, c.g, c.b, 0.9);
     cairo_pattern_add_color_stop_rgba(g, 0.86, c.r, c.g, c.b, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 1.0, c.r, c.g, c.b, 0);
     cairo_rectangle(cr, 0, 0, w, h);

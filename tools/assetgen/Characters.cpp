@@ -68,33 +68,45 @@ void Satellite(Output& out) {
     out.Picture(s, "img/char/velquin.png", 4);
 }
 
+// The ship's shots are light and see-through, and drawn in lines rather than filled: an open
+// arrowhead over a fading streak, a shape no enemy bullet has (they are filled orbs, grains,
+// drops, stars and charms), so the player's own fire never reads as something to dodge. The
+// needle has one arrowhead, the wide shot two, nested.
 void ShotPicture(Output& out, const char* file, Rgb c, bool needle) {
     Surface s(12, 24);
-    auto shape = [needle](cairo_t* cr) {
-        if (needle) {
-            cairo_move_to(cr, 0, -11);
-            cairo_curve_to(cr, 3.5, -4, 3.5, 6, 2, 11);
-            cairo_line_to(cr, -2, 11);
-            cairo_curve_to(cr, -3.5, 6, -3.5, -4, 0, -11);
-        } else {
-            cairo_move_to(cr, 0, -10);
-            cairo_line_to(cr, 4.2, 0);
-            cairo_line_to(cr, 0, 10);
-            cairo_line_to(cr, -4.2, 0);
+    const Rgb light = Lighter(c, 0.6);
+    auto heads = [needle](cairo_t* cr) {
+        for (int i = 0; i < (needle ? 1 : 2); ++i) {
+            const double y = 2.5 + 4.5 * i;
+            cairo_move_to(cr, 1.5, y + 6);
+            cairo_line_to(cr, 6, y);
+            cairo_line_to(cr, 10.5, y + 6);
         }
-        cairo_close_path(cr);
     };
-    GlowAt(s, 6, 12, shape, c, 0.8, 2);
+    GlowAt(
+        s, 0, 0,
+        [&](cairo_t* cr) {
+            heads(cr);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke_preserve(cr);
+        },
+        c, 0.3, 2);
     Pen cr(s);
-    cairo_translate(cr, 6, 12);
-    shape(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, -11, 0, 11);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, Lighter(c, 0.5).r, Lighter(c, 0.5).g, Lighter(c, 0.5).b, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.3);
-    cairo_set_source(cr, g);
+    // The streak starts below the arrowheads, so nothing is drawn twice over.
+    const double from = needle ? 9 : 13.5;
+    cairo_pattern_t* tail = cairo_pattern_create_linear(0, from, 0, 23);
+    cairo_pattern_add_color_stop_rgba(tail, 0, light.r, light.g, light.b, 0.5);
+    cairo_pattern_add_color_stop_rgba(tail, 1, light.r, light.g, light.b, 0);
+    cairo_rectangle(cr, 5.2, from, 1.6, 23 - from);
+    cairo_set_source(cr, tail);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    cairo_pattern_destroy(tail);
+    heads(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 1.6);
+    SetColour(cr, Lighter(c, 0.8), 0.65);
+    cairo_stroke(cr);
     out.Picture(s, file, 4);
 }
 
@@ -233,14 +245,30 @@ void Marker(Output& out) {
     out.Picture(s, "img/char/enex.png", 4);
 }
 
+// The conversation's line runs across both portraits at rows 390 to 435 (y 590 to 635 on the
+// screen), in red or in blue. From the shoulders down each portrait sinks into shadow, so that
+// under the line it is calm and dark enough for either colour to stand out.
+void ShadeUnderTheLine(const Surface& s) {
+    Pen cr(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, 330, 0, 388);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0.01, 0.012, 0.03, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0.01, 0.012, 0.03, 0.9);
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
+}
+
 void Faces(Output& out) {
     Surface hero(440, 520);
     DrawPortrait(hero, Heroine(), false);
+    ShadeUnderTheLine(hero);
     out.Picture(hero, "img/char/face/shibuki.png", 0.5);
     const char* files[4] = {"shunmin.png", "kamin.png", "akikaze.png", "toumin.png"};
     for (int season = 0; season < 4; ++season) {
         Surface s(440, 520);
         DrawPortrait(s, Spirit(season), true);
+        ShadeUnderTheLine(s);
         out.Picture(s, std::string("img/char/face/") + files[season], 0.5);
     }
 }

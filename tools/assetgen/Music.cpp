@@ -313,6 +313,8 @@ Stereo MenuTune() {
     for (const auto& [m, n] : q.notes) loop.Add(4 * 16 + n.step, Flute(m, n.length * step * 0.95, ++seed), 0.28, 0.15);
     for (const auto& [m, n] : a.notes) loop.Add(12 * 16 + n.step, Flute(m, n.length * step * 0.95, ++seed), 0.28, 0.15);
     loop.Echo(6, 8, 0.35, 0.35);
+    RemoveDcLoop(loop.out().l);
+    RemoveDcLoop(loop.out().r);
     NormaliseStereo(loop.out(), -19, kMusicCeiling);
     return loop.out();
 }
@@ -370,13 +372,30 @@ Stereo BattleTune() {
         }
     }
     loop.Echo(3, 4, 0.3, 0.25);
-    NormaliseStereo(loop.out(), -20.5, kMusicCeiling);
+    // The kick's first swing is longer than its second: over the loop that is an offset.
+    RemoveDcLoop(loop.out().l);
+    RemoveDcLoop(loop.out().r);
+    NormaliseStereo(loop.out(), -19.5, kMusicCeiling);
     return loop.out();
 }
 
+namespace {
+
+// The loop as it is stored: from a little before its first downbeat. The coder smears a
+// sharp onset over its block; where the loop comes round that smear would be cut off into a
+// click, while a stretch of the last bar's fading tail comes round cleanly.
+Stereo FromBeforeTheDownbeat(Stereo s) {
+    const std::ptrdiff_t lead = 1152;
+    std::rotate(s.l.begin(), s.l.end() - lead, s.l.end());
+    std::rotate(s.r.begin(), s.r.end() - lead, s.r.end());
+    return s;
+}
+
+}  // namespace
+
 void MakeMusic(Output& out) {
-    out.Bytes(Mp3Bytes(MenuTune(), 128), "music/0_0.mp3");
-    out.Bytes(Mp3Bytes(BattleTune(), 128), "music/1_0.mp3");
+    out.Bytes(Mp3BytesLoop(FromBeforeTheDownbeat(MenuTune()), 128), "music/0_0.mp3");
+    out.Bytes(Mp3BytesLoop(FromBeforeTheDownbeat(BattleTune()), 128), "music/1_0.mp3");
 }
 
 }  // namespace assetgen

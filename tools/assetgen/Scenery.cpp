@@ -93,6 +93,9 @@ void Lantern(cairo_t* cr, double x, double y, double size, double glow) {
 }
 
 // ---- the four seasons, 700 x 720: the same picture is both the still and the strip tile ----
+// The strip lays the tile and its mirror image side by side, so anything away from the seams
+// shows twice, mirrored: a season's one large light (its moon) lies across a tile edge, where
+// its mirror makes one whole of it; the rest is scattered alike all over.
 // They lie under the bullets, which are bright, saturated and white at the core: the seasons
 // stay dark and muted, and their small lights (petals, fireflies, snow) faint, so that no
 // speck of the background reads as a bullet.
@@ -120,21 +123,27 @@ void Spring(Output& out) {
     {
         Pen cr(s);
         VerticalGradient(cr, 700, 720, Hex(0x140a1e), Hex(0x3a1c36));
-        SoftDot(cr, 520, 150, 90, Hex(0xffe8f0), 0.1);
-        Circle(cr, 520, 150, 38);
+        // The moon sits across the right edge: the mirrored tile beside it completes it.
+        SoftDot(cr, 700, 150, 90, Hex(0xffe8f0), 0.1);
+        Circle(cr, 700, 150, 38);
         SetColour(cr, Hex(0xf8e4ec), kMoonAlpha);
         cairo_fill(cr);
         Hills(cr, 700, 720, 470, 60, 1.0, Hex(0x2a1630), 1);
-        // Blossom trees: trunks and clouds of flowers.
-        for (int t = 0; t < 4; ++t) {
-            double tx = 80 + t * 180 + rng.Range(-30, 30), ty = 470 + rng.Range(-20, 20);
+        // Blossom trees, trunks and clouds of flowers: one in the middle, whose mirror image is
+        // a field away, and one on each edge, which its mirror image rounds off.
+        for (int t = 0; t < 3; ++t) {
+            double tx = t * 350, ty = 470 + rng.Range(-20, 20);
             cairo_move_to(cr, tx, 720);
             cairo_curve_to(cr, tx - 10, 600, tx + 20, 540, tx, ty);
             SetColour(cr, Hex(0x1a0c14));
             cairo_set_line_width(cr, 10);
             cairo_stroke(cr);
+            // The middle tree's crown is narrower, so that all of it stays a field's width from
+            // its mirror image, and fainter, so that it is no brighter for being denser.
+            const double spread = t == 1 ? 40 : 90, alpha = t == 1 ? 0.08 : 0.15;
             for (int b = 0; b < 14; ++b) {
-                SoftDot(cr, tx + rng.Range(-90, 90), ty + rng.Range(-70, 40), rng.Range(30, 60), Hex(0xe890b0), 0.15);
+                SoftDot(cr, tx + rng.Range(-spread, spread), ty + rng.Range(-70, 40), rng.Range(30, 60), Hex(0xe890b0),
+                        alpha);
             }
         }
         Hills(cr, 700, 720, 640, 30, 3.0, Hex(0x1e0e1c), 1);
@@ -161,7 +170,9 @@ void Summer(Output& out) {
             cairo_rectangle(cr, x, 0, wdt, 720);
             SetColour(cr, c);
             cairo_fill(cr);
-            for (double y = rng.Range(0, 80); y < 720; y += rng.Range(70, 110)) {
+            // Joints at random steps down the stalk (a float counter, so a while loop).
+            double y = rng.Range(0, 80);
+            while (y < 720) {
                 cairo_rectangle(cr, x - 1, y, wdt + 2, 3);
                 SetColour(cr, Darker(c, 0.4));
                 cairo_fill(cr);
@@ -173,6 +184,7 @@ void Summer(Output& out) {
                     SetColour(cr, c);
                     cairo_fill(cr);
                 }
+                y += rng.Range(70, 110);
             }
         }
         Hills(cr, 700, 720, 650, 25, 5.0, Hex(0x061418), 1);
@@ -193,8 +205,9 @@ void Autumn(Output& out) {
     {
         Pen cr(s);
         VerticalGradient(cr, 700, 720, Hex(0x180a0a), Hex(0x3a1a10));
-        SoftDot(cr, 200, 170, 150, Hex(0xffc080), 0.1);
-        Circle(cr, 200, 170, 70);
+        // Across the left edge, completed by the mirrored tile before it.
+        SoftDot(cr, 0, 170, 150, Hex(0xffc080), 0.1);
+        Circle(cr, 0, 170, 70);
         SetColour(cr, Hex(0xf8d8a0), kMoonAlpha);
         cairo_fill(cr);
         Hills(cr, 700, 720, 440, 70, 4.0, Hex(0x301410), 1);

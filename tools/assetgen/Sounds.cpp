@@ -1,5 +1,6 @@
 #include "Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -16,6 +17,9 @@ namespace {
 // the battle music at 150. Their peaks stay below kLoudSoundCeiling and the music's below
 // kMusicCeiling, so even the loudest of them on the music's loudest moment stays about 2 dB
 // below full scale, with room for the quieter sounds that come with them.
+// The sounds the attacks start many times a second (the enemy's shot up to every frame, the
+// ship's shot twenty times a second, the hits) are quiet enough that on every attack all the
+// effects together are no louder than the battle music: scripts/mix-balance.sh measures it.
 Mono Render(double seconds, const std::function<double(double)>& at) {
     Mono m(static_cast<size_t>(seconds * kRate));
     for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<float>(at(static_cast<double>(i) / kRate));
@@ -23,6 +27,11 @@ Mono Render(double seconds, const std::function<double(double)>& at) {
     const size_t tail = std::min<size_t>(m.size(), 220);
     for (size_t i = 0; i < tail; ++i) m[m.size() - 1 - i] *= static_cast<float>(i) / tail;
     return m;
+}
+
+double SmoothStep(double from, double to, double x) {
+    const double t = std::clamp((x - from) / (to - from), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
 }
 
 // Phase accumulator for swept tones.
@@ -35,21 +44,24 @@ struct Osc {
     }
 };
 
+// Two chime tones, the second a fifth above, each with its own voice: the first rings on
+// under the second instead of being cut where the second begins, so they meet without a click.
 Mono Decide() {
-    Osc o;
+    Osc low, high;
     return Render(0.16, [&](double t) {
-        double hz = t < 0.05 ? 1046.5 : 1568.0;
-        double env = t < 0.05 ? Pluck(t, 0.002, 0.2) : Pluck(t - 0.05, 0.002, 0.12);
-        double p = o.Step(hz);
-        return env * (0.7 * Sine(p) + 0.2 * Triangle(2 * p));
+        double pl = low.Step(1046.5), ph = high.Step(1568.0);
+        double first = Pluck(t, 0.002, 0.2) * (1 - SmoothStep(0.05, 0.1, t));
+        double second = Pluck(t - 0.05, 0.004, 0.12);
+        return first * (0.7 * Sine(pl) + 0.2 * Triangle(2 * pl)) + second * (0.7 * Sine(ph) + 0.2 * Triangle(2 * ph));
     });
 }
 
+// A falling tone with a sub-octave of its own, which swings round zero like the tone.
 Mono Cancel() {
-    Osc o;
+    Osc o, sub;
     return Render(0.16, [&](double t) {
         double hz = 660 - 1400 * t;
-        return Pluck(t, 0.003, 0.14) * (0.6 * Triangle(o.Step(hz)) + 0.2 * Sine(o.phase * 0.5));
+        return Pluck(t, 0.003, 0.14) * (0.6 * Triangle(o.Step(hz)) + 0.2 * Sine(sub.Step(hz / 2)));
     });
 }
 
@@ -98,13 +110,40 @@ Mono Bomb() {
     });
 }
 
+// The enemy's shot, which some attacks start every frame (three plays overlapping, each cut
+// short by the fourth): a soft puff of breath, no tone in it. Its envelope is shaped so that
+// plays started one frame apart add up to a steady power, a soft stream without a beat at the
+// frame rate, and it has died away before the fourth play cuts it, so nothing clicks.
 Mono EnemyShot1() {
-    Osc o;
-    OnePole lp(3500);
-    return Render(0.12, [&](double t) {
-        double hz = 1400 * std::exp(-18 * t) + 300;
-        return Pluck(t, 0.001, 0.09) * lp.Low(Pulse(o.Step(hz), 0.35));
+    Rng rng(6);
+    Svf band, soft;
+    band.Set(1300, 0.7);
+    soft.Set(2600, 0.7);
+    OnePole hp(350);
+    Mono m = Render(0.05, [&](double) {
+        band.Step(rng.Range(-1, 1));
+        soft.Step(band.band);
+        return soft.low - hp.Low(soft.low);
     });
+    // The wished shape: a quick rise, a fall, gone after three frames.
+    const size_t frame = kRate / 60, cut = 3 * frame;
+    std::vector<double> shape(cut);
+    for (size_t i = 0; i < cut; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        shape[i] = Pluck(t, 0.003, 0.05) * (1 - SmoothStep(0.03, 0.05, t));
+    }
+    // Divided by the power of the plays a frame before and after, every frame's sum is even.
+    for (size_t i = 0; i < m.size(); ++i) {
+        if (i >= cut) {
+            m[i] = 0;
+            continue;
+        }
+        const size_t phase = i % frame;
+        double power = 0;
+        for (size_t k = phase; k < cut; k += frame) power += shape[k] * shape[k];
+        m[i] = static_cast<float>(m[i] * (power > 0 ? shape[i] / std::sqrt(power) : 0));
+    }
+    return m;
 }
 
 // The enemy's ting, six a second in the first attack: a soft bell on D, its partials
@@ -174,6 +213,7 @@ Mono BossDeath() {
 }
 
 void Wav(Output& out, Mono m, const char* name, double rmsDb, double ceiling = kFileCeiling) {
+    RemoveDc(m);
     Normalise(m, rmsDb, ceiling);
     out.Bytes(WavBytes(m), std::string("se/") + name);
 }
@@ -183,11 +223,11 @@ void Wav(Output& out, Mono m, const char* name, double rmsDb, double ceiling = k
 void MakeSounds(Output& out) {
     Wav(out, Decide(), "decition.wav", -15);
     Wav(out, Cancel(), "cancel.wav", -16);
-    Wav(out, PlayerShot(), "cshot.wav", -26);
+    Wav(out, PlayerShot(), "cshot.wav", -27.5);
     Wav(out, PlayerDeath(), "char_death.wav", -21, kLoudSoundCeiling);
-    Wav(out, EnemyShot1(), "enemy_shot1.wav", -20);
+    Wav(out, EnemyShot1(), "enemy_shot1.wav", -24.2);
     Wav(out, EnemyShot2(), "enemy_shot2.wav", -23);
-    Wav(out, BossHit(), "hit.wav", -20);
+    Wav(out, BossHit(), "hit.wav", -21.5);
     Wav(out, FinalHit(), "final_hit.wav", -25);
     Wav(out, Countdown(), "endtime.wav", -21, kLoudSoundCeiling);
     Wav(out, Laser(), "lazer.wav", -18);

@@ -84,6 +84,27 @@ float Limit(double x, double ceiling) {
 }
 }  // namespace
 
+void RemoveDc(Mono& m) {
+    if (m.size() < 2) return;
+    double sum = 0, bell = 0;
+    for (float v : m) sum += v;
+    std::vector<double> w(m.size());
+    for (size_t i = 0; i < m.size(); ++i) {
+        const double s = std::sin(M_PI * static_cast<double>(i) / static_cast<double>(m.size() - 1));
+        w[i] = s * s;
+        bell += w[i];
+    }
+    for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<float>(m[i] - sum / bell * w[i]);
+}
+
+void RemoveDcLoop(Mono& m) {
+    if (m.empty()) return;
+    double sum = 0;
+    for (float v : m) sum += v;
+    const double mean = sum / static_cast<double>(m.size());
+    for (float& v : m) v = static_cast<float>(v - mean);
+}
+
 void Normalise(Mono& m, double rmsDb, double ceiling) {
     double rms = Rms(m);
     if (rms <= 0) return;

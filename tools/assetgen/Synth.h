@@ -71,6 +71,11 @@ constexpr double kFileCeiling = 0.89;
 // and the music (see Sounds.cpp).
 constexpr double kLoudSoundCeiling = 0.55;
 constexpr double kMusicCeiling = 0.6;
+// Takes out a sound's offset from zero (which would be a step when it starts and stops)
+// under a smooth bell over its whole length, so that it still starts and ends at rest.
+void RemoveDc(Mono& m);
+// The same for a loop: a constant, which leaves the seam as it was.
+void RemoveDcLoop(Mono& m);
 // Scales to the RMS level (dBFS), then keeps the peak below `ceiling` with a soft limit.
 void Normalise(Mono& m, double rmsDb, double ceiling = kFileCeiling);
 void NormaliseStereo(Stereo& s, double rmsDb, double ceiling = kFileCeiling);

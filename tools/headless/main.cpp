@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kiritou-headless: %s\n", error.c_str());
             return kBadUsage;
         }
+        if (!replay.Finished())
+            std::fprintf(stderr, "kiritou-headless: %s was cut short: it plays to frame %d, its last whole line\n",
+                         options.replayFile.c_str(), replay.Frames());
         options.seed = replay.Head().seed;
         options.launch.practiceSlot = replay.Head().attackSlot;
         if (options.frames == 0) options.frames = replay.Frames();

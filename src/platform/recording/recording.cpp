@@ -38,6 +38,12 @@ struct State {
     void* soundContext = nullptr;
     platform_hooks::WindowKeys windowKeys;
     bool fullScreen = false;
+    platform_hooks::PadLayout padLayout;
+    int musicFactor = 100;
+    int soundFactor = 100;
+    platform_hooks::WindowPlace windowPlace;
+    int largestScale = 1;
+    bool frameHeld = false;
     void (*pumpCallback)(int pump, void* context) = nullptr;
     void* pumpContext = nullptr;
 };
@@ -288,6 +294,22 @@ void SetFullScreen(bool on) {
 }
 bool FullScreen() { return S().fullScreen; }
 void PauseSound(bool paused) { Record("PauseSound", {double(paused)}); }
+void SetPadLayout(const PadLayout& layout) { S().padLayout = layout; }
+void SetVolumeFactors(int music, int sound) {
+    S().musicFactor = music;
+    S().soundFactor = sound;
+}
+void SetWindowPlace(const WindowPlace& place) { S().windowPlace = place; }
+WindowPlace CurrentWindowPlace() {
+    WindowPlace place = S().windowPlace;
+    place.fullScreen = S().fullScreen;
+    return place;
+}
+int LargestWindowScale() { return S().largestScale; }
+// Not recorded as calls: the pixels stay the backend's own business.
+void HoldFrame() { S().frameHeld = true; }
+void ShowHeldFrame() {}
+void ReleaseHeldFrame() { S().frameHeld = false; }
 void SaveDrawState() { Record("SaveDrawState", {}); }
 void RestoreDrawState() { Record("RestoreDrawState", {}); }
 }  // namespace platform_hooks
@@ -335,10 +357,20 @@ void PressWindowKeys(const platform_hooks::WindowKeys& keys) {
     S().windowKeys.pause += keys.pause;
     S().windowKeys.fullScreen += keys.fullScreen;
     S().windowKeys.screenshot += keys.screenshot;
+    S().windowKeys.padMenu += keys.padMenu;
+    S().windowKeys.padLost += keys.padLost;
+    S().windowKeys.focusLost += keys.focusLost;
+    S().windowKeys.padPressed |= keys.padPressed;
 }
 void OnPump(void (*callback)(int pump, void* context), void* context) {
     S().pumpCallback = callback;
     S().pumpContext = context;
 }
 bool IsFullScreen() { return S().fullScreen; }
+platform_hooks::PadLayout PadLayoutSet() { return S().padLayout; }
+int MusicFactor() { return S().musicFactor; }
+int SoundFactor() { return S().soundFactor; }
+platform_hooks::WindowPlace WindowPlaceSet() { return S().windowPlace; }
+bool FrameHeld() { return S().frameHeld; }
+void SetLargestWindowScale(int scale) { S().largestScale = scale; }
 }  // namespace rec

@@ -18,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 // Sees every drawing operation as the game calls it, before it is drawn; the benchmarks use it
 // to draw the same frame again the naive way.
@@ -47,7 +48,10 @@ struct SdlBackend {
     bool virtualClock = false;  // 1000/60 ms per presented frame, sleeps return at once; on when headless
     // Every frame drawn the plain way: one thread, nothing prepared ahead or skipped.
     bool plainDrawing = false;
-    bool captureAudio = false;  // headless only
+    bool captureAudio = false;               // headless only
+    platform_hooks::WindowPlace startPlace;  // how the window opens
+    platform_hooks::WindowPlace lastPlace;   // where it was when the platform ended
+    bool hasLastPlace = false;
 
     // Hooks of the runner and tools.
     bool seeded = false;
@@ -72,6 +76,8 @@ struct SdlBackend {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screenTexture = nullptr;
     bool fullScreen = false;
+    platform_hooks::WindowPlace windowedPlace;  // kept while full screen
+    SDL_Surface* heldFrame = nullptr;           // the game's frame while a menu is drawn over it
     Canvas canvas;
     ImageStore images;
     RotationCache rotations;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -799,6 +800,17 @@ void Canvas::Remember() {
 void Canvas::Forget() {
     Finish();
     shownValid = false;
+}
+
+void Canvas::Replace(const SDL_Surface* from) {
+    Finish();
+    if (!surface || !from || from->w != width || from->h != height || from->format->format != surface->format->format)
+        return;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(Row(y), static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(y) * from->pitch,
+                    static_cast<size_t>(width) * sizeof(uint32_t));
+    shownValid = false;
+    ++version;
 }
 
 void Canvas::Finish() {

@@ -81,6 +81,9 @@ public:
     // Sprites or pictures the queue may refer to are about to go: finish, and stop trusting
     // the remembered frame.
     void Forget();
+    // Puts in pixels kept aside (a frame held while a menu is drawn over it), of the buffer's
+    // own size and format.
+    void Replace(const SDL_Surface* from);
     // Counts every change of the pixels, so that presenting can skip a frame already shown.
     uint64_t Version() const { return version; }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 
 #include "Backend.h"
 
@@ -27,10 +28,11 @@ void DrawTurnedDirect(Canvas& canvas, const Picture& picture, double cx, double 
     canvas.MapPolygon(polygon, 4, picture, m, transparent);
 }
 
-void DrawText(int x, int y, const char* sjisText, Colour colour, int32_t font, Colour edge) {
+void DrawText(int x, int y, const char* sjisText, Colour colour, int32_t font, std::optional<Colour> edge) {
     SdlBackend& s = Sdl();
-    const Sprite* drawn = s.text.Draw(s.canvas, x, y, sjisText, colour, font, edge);
-    if (s.tap && drawn) s.tap->Text(x, y, *drawn);
+    int drawnX = x, drawnY = y;
+    const Sprite* drawn = s.text.Draw(s.canvas, x, y, sjisText, colour, font, edge, &drawnX, &drawnY);
+    if (s.tap && drawn) s.tap->Text(drawnX, drawnY, *drawn);
 }
 
 }  // namespace
@@ -197,7 +199,8 @@ void DrawTextFormattedDefaultFont(int x, int y, Colour colour, const char* forma
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    DrawText(x, y, text, colour, TextRenderer::kDefaultFont, 0);
+    // Counts (the seconds, the frame rate) have no edge colour to draw.
+    DrawText(x, y, text, colour, TextRenderer::kDefaultFont, std::nullopt);
 }
 
 int TextWidthDefaultFont(const char* sjisText, int lengthInBytes, int) {

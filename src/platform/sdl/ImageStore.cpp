@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,16 +138,78 @@ ImageStore::Entry* ImageStore::Find(int32_t handle) {
     return entries[handle - kFirstHandle].get();
 }
 
+ImageStore::Entry::~Entry() {
+    for (auto& pair : blits)
+        for (std::atomic<Sprite*>& slot : pair) delete slot.load();
+}
+
+namespace {
+
+std::unique_ptr<Sprite> MakeBlit(const Picture& picture, bool transparent, bool mirrored) {
+    Picture source = mirrored ? Mirror(picture) : Picture();
+    return std::make_unique<Sprite>(MakeSprite(mirrored ? source : picture, !transparent));
+}
+
+// An opaque picture blits the same either way: cropping keeps every pixel, and every pixel
+// already has full alpha.
+bool SlotOf(const Picture& picture, bool transparent) { return transparent || !picture.hasAlpha; }
+
+}  // namespace
+
+const Sprite& ImageStore::Install(std::atomic<Sprite*>& slot, std::unique_ptr<Sprite> made) {
+    Sprite* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+    return *expected;  // the other thread's copy, the same pixels
+}
+
 const Sprite& ImageStore::Blit(Entry& entry, bool transparent, bool mirrored) {
-    std::unique_ptr<Sprite>& slot = entry.blits[transparent][mirrored];
-    if (!slot) {
-        Picture source = mirrored ? Mirror(entry.picture) : Picture();
-        slot = std::make_unique<Sprite>(MakeSprite(mirrored ? source : entry.picture, !transparent));
+    const bool slot = SlotOf(entry.picture, transparent);
+    std::atomic<Sprite*>& copy = entry.blits[slot][mirrored];
+    if (const Sprite* ready = copy.load(std::memory_order_acquire)) return *ready;
+    return Install(copy, MakeBlit(entry.picture, slot, mirrored));
+}
+
+void ImageStore::Prepare(const std::vector<std::shared_ptr<Entry>>& pictures, const std::atomic<bool>& stop) {
+    for (const std::shared_ptr<Entry>& entry : pictures) {
+        if (stop.load()) return;
+        const Picture& picture = entry->picture;
+        const bool slot = SlotOf(picture, picture.hasAlpha);
+        for (bool mirrored : {false, true}) {
+            if (mirrored && (picture.hasAlpha || picture.width * picture.height < kMirroredFromPixels)) continue;
+            std::atomic<Sprite*>& copy = entry->blits[slot][mirrored];
+            if (!copy.load(std::memory_order_acquire)) Install(copy, MakeBlit(picture, slot, mirrored));
+        }
     }
-    return *slot;
+}
+
+void ImageStore::PrepareAhead() {
+    if (preparedOnce) return;
+    preparedOnce = true;
+    // A copy of the handles, newest first and each picture once: the thread never touches
+    // the store's own lists, which may grow meanwhile.
+    std::vector<std::shared_ptr<Entry>> pictures;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (std::find(pictures.begin(), pictures.end(), *it) == pictures.end()) pictures.push_back(*it);
+    stopPreparing.store(false);
+    preparer = std::thread([this, pictures = std::move(pictures)] {
+        // Only what the frames leave over: the game's and the drawing helpers' threads go first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        Prepare(pictures, stopPreparing);
+    });
+}
+
+void ImageStore::WaitForPrepared() {
+    if (preparer.joinable()) preparer.join();
+}
+
+void ImageStore::StopPreparing() {
+    stopPreparing.store(true);
+    if (preparer.joinable()) preparer.join();
 }
 
 void ImageStore::Clear() {
+    StopPreparing();
+    preparedOnce = false;
     entries.clear();
     byPath.clear();
 }

@@ -1,9 +1,13 @@
-// Every picture handle of the run, with the lazily made copies that drawing needs.
+// Every picture handle of the run, with the copies that drawing needs: made ahead on a helper
+// thread once the game has loaded its pictures (PrepareAhead), or on first use if that has not
+// got there yet.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -15,9 +19,20 @@ class ImageStore {
 public:
     struct Entry {
         Picture picture;
-        // Blitting copies, made on first use: [transparent][mirrored].
-        std::unique_ptr<Sprite> blits[2][2];
+        // Blitting copies, [transparent][mirrored], each set once by whichever thread makes it
+        // first and owned by the entry. A picture without transparent pixels has one copy for
+        // both ways of drawing it, in [1].
+        std::atomic<Sprite*> blits[2][2] = {};
+        Entry() = default;
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        ~Entry();
     };
+
+    ImageStore() = default;
+    ~ImageStore() { StopPreparing(); }
+    ImageStore(const ImageStore&) = delete;
+    ImageStore& operator=(const ImageStore&) = delete;
 
     int32_t Load(const char* path);  // -1 on failure, with one line on stderr
     // `total` cells cut row by row; false (and every handle -1) on failure.
@@ -25,10 +40,23 @@ public:
                    int32_t* handlesOut);
     Entry* Find(int32_t handle);
     const Sprite& Blit(Entry& entry, bool transparent, bool mirrored);
+    // Starts making, on a helper thread of the lowest priority, the blitting copy of every
+    // picture loaded so far, the last loaded first (the screen about to be shown): the copy
+    // for its transparency, and for the big opaque pictures (backgrounds, which the scrolling
+    // background also draws mirrored) the mirrored one too. Once per store.
+    void PrepareAhead();
+    void StopPreparing();
+    void WaitForPrepared();  // until every copy PrepareAhead started is made
     void Clear();
 
 private:
+    static constexpr int kMirroredFromPixels = 256 * 256;
     int32_t Add(Picture&& picture);
+    static const Sprite& Install(std::atomic<Sprite*>& slot, std::unique_ptr<Sprite> made);
+    static void Prepare(const std::vector<std::shared_ptr<Entry>>& pictures, const std::atomic<bool>& stop);
+    std::thread preparer;
+    std::atomic<bool> stopPreparing{false};
+    bool preparedOnce = false;
     std::vector<std::shared_ptr<Entry>> entries;      // a picture loaded twice has two handles to one entry
     std::unordered_map<std::string, int32_t> byPath;  // the first handle of each picture file
 };

@@ -142,8 +142,10 @@ constexpr ButtonBit kButtons[] = {
     {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 15},
 };
 
-constexpr int kStickThreshold = 16384;  // half way: a stick pushed that far counts as the d-pad
-constexpr int kTriggerThreshold = 16384;
+constexpr int kTriggerThreshold = 16384;                 // half way: a trigger pulled that far counts as pressed
+constexpr int kLeftTrigger = SDL_CONTROLLER_BUTTON_MAX;  // the triggers' numbers as buttons
+constexpr int kRightTrigger = SDL_CONTROLLER_BUTTON_MAX + 1;
+constexpr int kBombBit = 4, kShotBit = 5, kSlowBit = 8, kAbortBit = 13;
 
 }  // namespace
 
@@ -193,6 +195,7 @@ void InputReader::HandleEvent(const SDL_Event& event) {
         int code = KeyCodeOf(key);
         if (code > 0 && !(key == SDL_SCANCODE_RETURN && enterForWindow)) tapped[code] = 1;
     }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ++windowKeys.focusLost;
     if (!enabled) return;
     if (event.type == SDL_CONTROLLERDEVICEADDED && !controller) {
         OpenFirstController();
@@ -200,8 +203,44 @@ void InputReader::HandleEvent(const SDL_Event& event) {
         SDL_GameControllerClose(controller);
         controller = nullptr;
         controllerId = -1;
+        ++windowKeys.padLost;
         OpenFirstController();
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.which == controllerId) {
+        Pressed(event.cbutton.button);
+    } else if (event.type == SDL_CONTROLLERAXISMOTION && event.caxis.which == controllerId &&
+               (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) {
+        const int side = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+        const bool down = event.caxis.value > kTriggerThreshold;
+        if (down && !triggerDown[side]) Pressed(side == 0 ? kLeftTrigger : kRightTrigger);
+        triggerDown[side] = down;
     }
+}
+
+void InputReader::Pressed(int button) {
+    if (button < 0 || button > kRightTrigger) return;
+    windowKeys.padPressed |= 1 << button;
+    if (button == layout.menu || button == SDL_CONTROLLER_BUTTON_GUIDE) ++windowKeys.padMenu;
+}
+
+bool InputReader::ButtonDown(int button) const {
+    if (!controller) return false;
+    if (button == kLeftTrigger)
+        return SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold;
+    if (button == kRightTrigger)
+        return SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold;
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    return SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0;
+}
+
+int InputReader::StickBits(int x, int y, int deadZonePercent) {
+    const int threshold = 32767 * deadZonePercent / 100;
+    int bits = 0;
+    if (y > threshold) bits |= 1 << 0;
+    if (x < -threshold) bits |= 1 << 1;
+    if (x > threshold) bits |= 1 << 2;
+    if (y < -threshold) bits |= 1 << 3;
+    return bits;
 }
 
 void InputReader::Keys(char* keys256) {
@@ -233,13 +272,17 @@ int InputReader::PadBits() const {
     int bits = 0;
     for (const ButtonBit& b : kButtons)
         if (SDL_GameControllerGetButton(controller, b.button)) bits |= 1 << b.bit;
-    int x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
-    int y = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
-    if (y > kStickThreshold) bits |= 1 << 0;
-    if (x < -kStickThreshold) bits |= 1 << 1;
-    if (x > kStickThreshold) bits |= 1 << 2;
-    if (y < -kStickThreshold) bits |= 1 << 3;
-    if (SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold) bits |= 1 << 10;
-    if (SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold) bits |= 1 << 11;
+    bits |= StickBits(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
+                      SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY), layout.deadZone);
+    if (ButtonDown(kLeftTrigger)) bits |= 1 << 10;
+    if (ButtonDown(kRightTrigger)) bits |= 1 << 11;
+    // The game's own bits for its actions come from whichever buttons the player chose.
+    const struct {
+        int bit, button;
+    } actions[] = {
+        {kShotBit, layout.shot}, {kBombBit, layout.bomb}, {kSlowBit, layout.slow}, {kAbortBit, layout.abort}};
+    for (const auto& a : actions) bits &= ~(1 << a.bit);
+    for (const auto& a : actions)
+        if (ButtonDown(a.button)) bits |= 1 << a.bit;
     return bits;
 }

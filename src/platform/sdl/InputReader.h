@@ -31,16 +31,23 @@ public:
     void HandleEvent(const SDL_Event& event);  // controllers plugged in or out
 
     void Keys(char* keys256);  // keys down now or tapped since the last call
-    // Presses of Pause or P, F11 or Alt+Enter, and F12 since the last call.
+    // Presses of Pause or P, F11 or Alt+Enter, and F12, the joypad's menu button and its other
+    // buttons, a joypad lost and the focus lost, since the last call.
     platform_hooks::WindowKeys TakeWindowKeys();
     int PadBits() const;
     bool HasController() const { return controller != nullptr; }
+    // Which buttons stand for Shot, Bomb, Slow, Abort and the menu, and the sticks' dead zone.
+    void SetLayout(const platform_hooks::PadLayout& padLayout) { layout = padLayout; }
+    // The d-pad bits of a stick's position: down 0, left 1, right 2, up 3.
+    static int StickBits(int x, int y, int deadZonePercent);
 
     // DirectInput key code for an SDL scancode, 0 for keys the table does not know.
     static int KeyCodeOf(int sdlScancode);
 
 private:
     void OpenFirstController();
+    bool ButtonDown(int button) const;  // KeyNames' numbers: SDL's buttons, then the triggers
+    void Pressed(int button);
     _SDL_GameController* controller = nullptr;
     int32_t controllerId = -1;
     bool enabled = false;
@@ -48,4 +55,6 @@ private:
     platform_hooks::WindowKeys windowKeys;
     // Enter pressed with Alt toggles full screen: the game does not see it until it is let go.
     bool enterForWindow = false;
+    platform_hooks::PadLayout layout;
+    bool triggerDown[2] = {};
 };

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,8 +61,11 @@ bool OpenWindow(SdlBackend& s) {
     s.resizable = false;
 #endif
     Uint32 flags = SDL_WINDOW_SHOWN | (s.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.screenWidth,
-                                s.screenHeight, flags);
+    const platform_hooks::WindowPlace& place = s.startPlace;
+    const int x = place.placed ? place.x : SDL_WINDOWPOS_CENTERED;
+    const int y = place.placed ? place.y : SDL_WINDOWPOS_CENTERED;
+    s.window = SDL_CreateWindow(s.title.c_str(), x, y, place.width > 0 ? place.width : s.screenWidth,
+                                place.height > 0 ? place.height : s.screenHeight, flags);
     if (!s.window) return Fail("cannot open the window");
     SetX11WindowName(s.window, s.title);
     SetWindowIcon(s.window);
@@ -138,6 +142,7 @@ bool Start(SdlBackend& s) {
                                                : SoundBank::Output::Silent;
     if (!s.sounds.Open(sound)) return Fail("cannot decode the sounds for the captured mix");
     s.input.Open(!s.headless);
+    if (s.window && s.startPlace.fullScreen) platform_hooks::SetFullScreen(true);
     if (!s.seeded) {
         uint32_t clock = static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(SDL_GetPerformanceCounter());
         s.randomState = platform_detail::SeedState(clock);
@@ -164,6 +169,7 @@ int PlatformInit() {
     SdlBackend& s = Sdl();
     if (s.up) return 0;
     s.lastError.clear();
+    s.hasLastPlace = false;
     s.quitRequested = false;
     s.presentedFrames = 0;
     s.up = Start(s);
@@ -180,6 +186,9 @@ int PlatformEnd() {
     s.input.Close();
     s.images.Clear();
     s.rotations.Clear();
+    platform_hooks::ReleaseHeldFrame();
+    // Where the window was last, for the program to keep after it is gone.
+    if (s.window) s.lastPlace = platform_hooks::CurrentWindowPlace(), s.hasLastPlace = true;
     if (s.screenTexture) SDL_DestroyTexture(s.screenTexture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
@@ -198,6 +207,10 @@ const char* PlatformLastError() { return Sdl().lastError.c_str(); }
 void SetDrawTargetBackBuffer() {}
 
 // --- frame loop -------------------------------------------------------------------------
+namespace {
+constexpr int64_t kPrepareAfterPresents = 3;  // the title shown: start-up is over
+}  // namespace
+
 int PumpMessages() {
     SdlBackend& s = Sdl();
     if (!s.up) return 0;
@@ -215,6 +228,9 @@ int PresentFrame() {
     SdlBackend& s = Sdl();
     if (!s.up) return -1;
     ++s.presentedFrames;
+    // The game has loaded its pictures and the title is on the screen: the copies the later
+    // screens blit are made meanwhile, so that none is made in the frame that first shows it.
+    if (s.presentedFrames == kPrepareAfterPresents && !s.plainDrawing) s.images.PrepareAhead();
     if (s.headless) return 0;
     Canvas::State saved = s.canvas.Save();
     s.canvas.SetBlend(kBlendNone, 0);
@@ -319,7 +335,7 @@ void SetInjectedInput(const char* keys256, int padBits) {
 // The encoder does not look at what its writes return, so the file's own error state, after the
 // last byte has been flushed and the file closed, says whether the picture is whole.
 bool SaveScreenshot(const char* path) {
-    SDL_Surface* back = Sdl().canvas.Surface();
+    SDL_Surface* back = Sdl().heldFrame ? Sdl().heldFrame : Sdl().canvas.Surface();
     if (!back) return false;
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
@@ -374,6 +390,7 @@ void SetFullScreen(bool on) {
     return;
 #endif
     if (!s.window || on == s.fullScreen) return;
+    if (on) s.windowedPlace = CurrentWindowPlace();
     if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "kiritou: cannot %s full screen: %s\n", on ? "go" : "leave", SDL_GetError());
         return;
@@ -381,11 +398,77 @@ void SetFullScreen(bool on) {
     s.fullScreen = on;
     s.presenter.SetWholeMultiples(on);
     FitPicture(s);
+    // Back in a window: where the player last had it, or chose it meanwhile.
+    if (!on) SetWindowPlace(s.windowedPlace);
 }
 
 bool FullScreen() { return Sdl().fullScreen; }
 
 void PauseSound(bool paused) { Sdl().sounds.Pause(paused); }
+
+void SetPadLayout(const PadLayout& layout) { Sdl().input.SetLayout(layout); }
+void SetVolumeFactors(int musicPercent, int soundPercent) { Sdl().sounds.SetFactors(musicPercent, soundPercent); }
+
+void SetWindowPlace(const WindowPlace& place) {
+    SdlBackend& s = Sdl();
+    if (!s.window) {
+        s.startPlace = place;
+        return;
+    }
+    if (s.fullScreen) {
+        s.windowedPlace = place;
+        s.windowedPlace.fullScreen = false;
+        return;
+    }
+    SDL_SetWindowSize(s.window, place.width, place.height);
+    if (place.placed)
+        SDL_SetWindowPosition(s.window, place.x, place.y);
+    else
+        SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+WindowPlace CurrentWindowPlace() {
+    SdlBackend& s = Sdl();
+    if (!s.window) return s.hasLastPlace ? s.lastPlace : s.startPlace;
+    if (s.fullScreen) {
+        WindowPlace place = s.windowedPlace;
+        place.fullScreen = true;
+        return place;
+    }
+    WindowPlace place;
+    SDL_GetWindowSize(s.window, &place.width, &place.height);
+    SDL_GetWindowPosition(s.window, &place.x, &place.y);
+    place.placed = true;
+    return place;
+}
+
+int LargestWindowScale() {
+    SdlBackend& s = Sdl();
+    if (!s.window) return 1;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(s.window), &usable) != 0) return 1;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right);
+    const int scale = std::min((usable.w - left - right) / s.screenWidth, (usable.h - top - bottom) / s.screenHeight);
+    return scale > 1 ? scale : 1;
+}
+
+void HoldFrame() {
+    SdlBackend& s = Sdl();
+    ReleaseHeldFrame();
+    if (SDL_Surface* back = s.canvas.Surface()) s.heldFrame = SDL_DuplicateSurface(back);
+}
+
+void ShowHeldFrame() {
+    SdlBackend& s = Sdl();
+    if (s.heldFrame) s.canvas.Replace(s.heldFrame);
+}
+
+void ReleaseHeldFrame() {
+    SdlBackend& s = Sdl();
+    if (s.heldFrame) SDL_FreeSurface(s.heldFrame);
+    s.heldFrame = nullptr;
+}
 
 void SaveDrawState() { Sdl().savedDrawState = Sdl().canvas.Save(); }
 void RestoreDrawState() { Sdl().canvas.Restore(Sdl().savedDrawState); }

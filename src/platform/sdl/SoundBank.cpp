@@ -15,8 +15,8 @@ namespace {
 constexpr int32_t kFirstHandle = 1;
 constexpr int kRate = 44100;
 
-// SDL_mixer's volume for the game's 0..255.
-int MixerVolume(int volume) { return (volume * MIX_MAX_VOLUME + 127) / 255; }
+// SDL_mixer's volume for the game's 0..255 and the player's factor.
+int MixerVolumeFor(int volume, int percent) { return ((volume * MIX_MAX_VOLUME + 127) / 255) * percent / 100; }
 
 }  // namespace
 
@@ -131,7 +131,10 @@ int32_t SoundBank::Load(const char* path) {
         Mix_AllocateChannels(sound.firstChannel + kPlaysPerSound);
     }
     sounds.push_back(sound);
-    return kFirstHandle + static_cast<int32_t>(sounds.size()) - 1;
+    const int32_t handle = kFirstHandle + static_cast<int32_t>(sounds.size()) - 1;
+    // Heard at the player's factor from the start, even before the game sets a volume.
+    ApplyVolume(sounds.back(), handle);
+    return handle;
 }
 
 SoundBank::Sound* SoundBank::Find(int32_t sound) {
@@ -143,9 +146,29 @@ void SoundBank::SetVolume(int volume, int32_t handle) {
     Sound* sound = Find(handle);
     if (!sound) return;
     sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
-    if (sound->chunk) Mix_VolumeChunk(sound->chunk, MixerVolume(sound->volume));
-    if (sound->tune && playingTune == handle) Mix_VolumeMusic(MixerVolume(sound->volume));
-    if (capturing && sound->chunk) capture.SetClipVolume(IndexOf(*sound), MixerVolume(sound->volume));
+    ApplyVolume(*sound, handle);
+}
+
+int SoundBank::MixerVolume(const Sound& sound) const {
+    const bool tune = IsTune(sound.path.c_str());
+    return MixerVolumeFor(sound.volume, tune ? musicFactor : soundFactor);
+}
+
+void SoundBank::ApplyVolume(const Sound& sound, int32_t handle) {
+    if (sound.chunk) Mix_VolumeChunk(sound.chunk, MixerVolume(sound));
+    if (sound.tune && playingTune == handle) Mix_VolumeMusic(MixerVolume(sound));
+    if (capturing && sound.chunk) capture.SetClipVolume(IndexOf(sound), MixerVolume(sound));
+}
+
+void SoundBank::SetFactors(int musicPercent, int soundPercent) {
+    musicFactor = musicPercent < 0 ? 0 : (musicPercent > 100 ? 100 : musicPercent);
+    soundFactor = soundPercent < 0 ? 0 : (soundPercent > 100 ? 100 : soundPercent);
+    for (size_t i = 0; i < sounds.size(); ++i) ApplyVolume(sounds[i], kFirstHandle + static_cast<int32_t>(i));
+}
+
+int SoundBank::MixerVolumeOf(int32_t handle) const {
+    if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(sounds.size())) return -1;
+    return MixerVolume(sounds[handle - kFirstHandle]);
 }
 
 const char* SoundBank::Play(int32_t handle, int type) {
@@ -159,7 +182,7 @@ const char* SoundBank::Play(int32_t handle, int type) {
         else
             Mix_PlayChannel(channel, sound->chunk, type == kPlayLoop ? -1 : 0);
     } else if (sound->tune && audible) {
-        Mix_VolumeMusic(MixerVolume(sound->volume));
+        Mix_VolumeMusic(MixerVolume(*sound));
         if (Mix_PlayMusic(sound->tune, type == kPlayLoop ? -1 : 1) == 0) playingTune = handle;
     }
     return sound->path.c_str();
@@ -180,12 +203,15 @@ void SoundBank::Stop(int32_t handle) {
     }
 }
 
+// The tune is paused beside the channels, not halted, so it goes on from where it stood.
 void SoundBank::Pause(bool paused) {
     if (!audible) return;
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 
@@ -203,4 +229,9 @@ int SoundBank::IndexOf(const Sound& sound) const { return static_cast<int>(&soun
 int SoundBank::Volume(int32_t handle) const {
     if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(sounds.size())) return -1;
     return sounds[handle - kFirstHandle].volume;
+}
+
+Mix_Music* SoundBank::PlayingTune() {
+    Sound* sound = Find(playingTune);
+    return sound ? sound->tune : nullptr;
 }

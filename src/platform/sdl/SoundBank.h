@@ -41,8 +41,13 @@ public:
     // Returns the path of the sound started, or nullptr when the handle is unknown.
     const char* Play(int32_t sound, int type);
     void Stop(int32_t sound);
-    void Pause(bool paused);          // every channel, the music's too
-    int Volume(int32_t sound) const;  // 0..255, or -1 for an unknown handle
+    void Pause(bool paused);  // every channel, the music's too
+    // The player's factors over every tune's and every other sound's own volume, 0..100 per
+    // cent, applied at once to what is playing.
+    void SetFactors(int musicPercent, int soundPercent);
+    int MixerVolumeOf(int32_t sound) const;  // 0..128 as the mixer plays it, or -1
+    int Volume(int32_t sound) const;         // 0..255, or -1 for an unknown handle
+    Mix_Music* PlayingTune();                // the tune the mixer plays, nullptr for none
 
 private:
     struct Sound {
@@ -57,6 +62,8 @@ private:
     bool StartMixer(bool dummy);
     void StopMixer();
     Sound* Find(int32_t sound);
+    int MixerVolume(const Sound& sound) const;
+    void ApplyVolume(const Sound& sound, int32_t handle);
     int IndexOf(const Sound& sound) const;  // also its clip in the captured mix
 
     std::vector<Sound> sounds;
@@ -64,5 +71,7 @@ private:
     bool audible = false;     // plays go to the mixer's channels
     bool capturing = false;   // plays go to the captured mix
     int32_t playingTune = 0;  // the handle of the tune playing, 0 for none
+    int musicFactor = 100;
+    int soundFactor = 100;
     CapturedMix capture;
 };

@@ -18,6 +18,9 @@ namespace {
 constexpr int kDefaultFontSize = 16;
 constexpr int kEdgedFontType = 3;
 constexpr int kBoldFrom = 7;  // thickness from which a face is drawn bold
+// The default font's outline, where a call asks for one: a dark pixel around the text keeps a
+// name readable over bullets of its own colour.
+constexpr int kDefaultEdgeSize = 1;
 
 SDL_Color ColourOf(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
@@ -94,6 +97,11 @@ bool TextRenderer::Open() {
     if (!font.face)
         std::fprintf(stderr, "kiritou: cannot load the default font%s%s: %s\n", file.empty() ? "" : " ", file.c_str(),
                      why.c_str());
+    if (font.face) font.edge = OpenFace(file, kDefaultFontSize, 0, why);
+    if (font.edge) {
+        TTF_SetFontOutline(font.edge, kDefaultEdgeSize);
+        font.edgeSize = kDefaultEdgeSize;
+    }
     fonts.push_back(font);
     rasterised = 0;
     return font.face != nullptr;
@@ -138,12 +146,15 @@ TextRenderer::Font* TextRenderer::Find(int32_t font) {
 }
 
 const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const char* sjisText, uint32_t rgb,
-                                   uint32_t edgeRgb) {
+                                   std::optional<uint32_t> edgeRgb) {
     Font* font = Find(fontHandle);
     if (!font || !sjisText || !*sjisText) return nullptr;
+    TTF_Font* edge = edgeRgb ? font->edge : nullptr;
+    // Colours are 24-bit: the top byte tells an edged text from a plain one.
+    const uint32_t edgeKey = edge ? *edgeRgb : 0xFF000000u;
     std::string key(reinterpret_cast<const char*>(&fontHandle), sizeof fontHandle);
     key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
-    key.append(reinterpret_cast<const char*>(&edgeRgb), sizeof edgeRgb);
+    key.append(reinterpret_cast<const char*>(&edgeKey), sizeof edgeKey);
     key.append(sjisText);
     auto hit = index.find(key);
     if (hit != index.end()) {
@@ -153,11 +164,10 @@ const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const cha
     std::string text = SjisToUtf8(sjisText);
     SDL_Surface* surface = nullptr;
     if (tabular_figures::HasFigures(text))
-        surface = tabular_figures::Render(font->face, font->edge, font->edgeSize, text, ColourOf(rgb),
-                                          ColourOf(edgeRgb));
+        surface = tabular_figures::Render(font->face, edge, font->edgeSize, text, ColourOf(rgb), ColourOf(edgeKey));
     if (!surface)
-        surface = font->edge ? RenderEdged(font->face, font->edge, font->edgeSize, text, rgb, edgeRgb)
-                             : TTF_RenderUTF8_Blended(font->face, text.c_str(), ColourOf(rgb));
+        surface = edge ? RenderEdged(font->face, edge, font->edgeSize, text, rgb, edgeKey)
+                       : TTF_RenderUTF8_Blended(font->face, text.c_str(), ColourOf(rgb));
     if (!surface) return nullptr;
     Picture picture;
     bool ok = PictureFromSurface(surface, picture);
@@ -175,9 +185,15 @@ const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const cha
 }
 
 const Sprite* TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
-                                 uint32_t edgeRgb) {
+                                 std::optional<uint32_t> edgeRgb, int* drawnX, int* drawnY) {
     const Sprite* sprite = Render(canvas, font, sjisText, rgb, edgeRgb);
+    if (font == kDefaultFont && edgeRgb && fonts[kDefaultFont].edge) {
+        x -= fonts[kDefaultFont].edgeSize;
+        y -= fonts[kDefaultFont].edgeSize;
+    }
     if (sprite) canvas.DrawSprite(*sprite, x, y);
+    if (drawnX) *drawnX = x;
+    if (drawnY) *drawnY = y;
     return sprite;
 }
 
@@ -209,7 +225,7 @@ void TextRenderer::Print(const std::string& sjisText) {
 void TextRenderer::DrawConsole(Canvas& canvas) {
     int y = 0;
     for (const std::string& line : console) {
-        Draw(canvas, 0, y, line.c_str(), 0xFFFFFF, kDefaultFont, 0);
+        Draw(canvas, 0, y, line.c_str(), 0xFFFFFF, kDefaultFont, std::nullopt);
         y += kDefaultFontSize;
     }
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,9 +25,12 @@ public:
     void Close();
 
     int32_t CreateFont(const char* sjisFace, int size, int thickness, int fontType, int edgeSize);
-    // The text's sprite as drawn, or null when nothing was drawn.
+    // The text's sprite as drawn, or null when nothing was drawn. An edged font draws its
+    // outline in `edgeRgb`; without an edge colour no outline is drawn. The default font is
+    // edged by one pixel around the text, which stays where it would be without the edge;
+    // `drawnX`/`drawnY` say where the sprite went.
     const Sprite* Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
-                       uint32_t edgeRgb);
+                       std::optional<uint32_t> edgeRgb, int* drawnX = nullptr, int* drawnY = nullptr);
     int Width(const char* sjisText, int lengthInBytes);  // in the default font
 
     void Print(const std::string& sjisText);
@@ -48,7 +52,8 @@ private:
     };
 
     Font* Find(int32_t font);
-    const Sprite* Render(Canvas& canvas, int32_t font, const char* sjisText, uint32_t rgb, uint32_t edgeRgb);
+    const Sprite* Render(Canvas& canvas, int32_t font, const char* sjisText, uint32_t rgb,
+                         std::optional<uint32_t> edgeRgb);
 
     std::vector<Font> fonts;  // index = handle; 0 is the default font
     std::list<Cached> cache;  // most recently used first
