@@ -23,7 +23,7 @@ else
       while read -r f; do [[ -f $f ]] && echo "$f"; done)
   else
     # An unpacked archive: the source folders, build folders left out.
-    mapfile -t files < <(find src tools tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -type f 2>/dev/null | sort)
+    mapfile -t files < <(find src tools tests bench fuzz web \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -type f 2>/dev/null | sort)
   fi
 fi
 if ((${#files[@]} == 0)); then

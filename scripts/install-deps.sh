@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its asset generator, its tests and its packaging need;
-# with --game only what building and playing the game needs (./play). Skips what is installed;
-# runs apt-get update only when something is missing. Prints one line a step; apt's own output
+# Installs every Debian package the game, its asset generator, its tests, its packaging and its
+# browser build need; with --game only what building and playing the game needs (./play), with
+# --web that and what the browser build and its tests need (scripts/build-web.sh). Skips what
+# is installed; runs apt-get update only when something is missing. Prints one line a step; apt's own output
 # goes to a log file (LOG, default build/install-deps.log), shown when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,11 +30,21 @@ check_packages=(
   clang libclang-rt-dev
 )
 
+# The browser build (scripts/build-web.sh) and its tests in a real browser: Debian's emscripten,
+# dpkg-source to unpack the libraries' Debian sources, Chromium, and npm for the DevTools client.
+web_packages=(emscripten dpkg-dev chromium nodejs npm)
+
 packages=("${game_packages[@]}")
-[[ ${1:-} == --game ]] || packages+=("${check_packages[@]}")
+case ${1:-} in
+  --game) ;;
+  --web) packages+=("${web_packages[@]}") ;;
+  *) packages+=("${check_packages[@]}" "${web_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js from elsewhere brings its own npm, which Debian's would clash with.
+  [[ $p == npm ]] && command -v npm >/dev/null && continue
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
@@ -69,7 +80,11 @@ step() {
 }
 
 export DEBIAN_FRONTEND=noninteractive
-if [[ ${1:-} == --game ]]; then size="about 230 MB"; else size="about 330 MB"; fi
+case ${1:-} in
+  --game) size="about 230 MB" ;;
+  --web) size="about 460 MB" ;;
+  *) size="about 560 MB" ;;
+esac
 say "missing packages: ${#missing[@]} (on a new system $size to download and several minutes)"
 step "updating the package lists" "${sudo[@]}" apt-get update
 step "installing ${missing[*]}" "${sudo[@]}" apt-get install -y --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}"

@@ -30,42 +30,66 @@ FrameHooks::Turn BeforeTurn(Game& game, const FrameHooks* hooks) {
     return hooks->beforeTurn(game, hooks->context);
 }
 
-// Each turn reads the keys as late as the frame's cost allows, runs the frame and shows it
-// at its slot (see FramePacer).
-void RunLoop(Game& game, const FrameHooks* hooks) {
-    for (int frame = 1;;) {
-        game.pacer.WaitToPoll();
-        if (PumpMessages() != 0) return;
-        FrameHooks::Turn turn = BeforeTurn(game, hooks);
-        if (turn == FrameHooks::Turn::End) return;
-        if (turn == FrameHooks::Turn::RunFrame) {
-            if (ClearScreen() != 0) return;
-            if (hooks && hooks->beforeUpdate) hooks->beforeUpdate(frame, hooks->context);
-            bool keepGoing = game.Update();
-            if (hooks && hooks->afterUpdate && !hooks->afterUpdate(frame, game, keepGoing, hooks->context)) return;
-            if (!keepGoing) return;
-            ++frame;
-        }
-        if (PresentFrame() != 0) return;
-    }
-}
+struct Loop {
+    Game* game = nullptr;
+    const FrameHooks* hooks = nullptr;
+    int frame = 1;
+};
+Loop loop;
 
 }  // namespace
 
-int RunGame(const LaunchOptions& options, const FrameHooks* hooks) {
+bool StartGame(const LaunchOptions& options, const FrameHooks* hooks) {
     ConfigurePlatform();
     if (PlatformInit() != 0) {
         // Reported rather than silent: a game that cannot open its window has failed.
         const char* why = PlatformLastError();
         std::fprintf(stderr, "kiritou: %s\n", why[0] ? why : "cannot start the platform");
         PlatformEnd();
-        return 1;
+        return false;
     }
     SetDrawTargetBackBuffer();
-    Game* game = new (gameStorage) Game();
-    game->practiceSlot = options.practiceSlot;
-    RunLoop(*game, hooks);
-    game->~Game();
+    loop.game = new (gameStorage) Game();
+    loop.game->practiceSlot = options.practiceSlot;
+    loop.hooks = hooks;
+    loop.frame = 1;
+    return true;
+}
+
+// Each turn reads the keys as late as the frame's cost allows, runs the frame and shows it
+// at its slot (see FramePacer).
+TurnResult RunTurn() {
+    Game& game = *loop.game;
+    const FrameHooks* hooks = loop.hooks;
+    game.pacer.WaitToPoll();
+    if (PumpMessages() != 0) return TurnResult::Over;
+    FrameHooks::Turn turn = BeforeTurn(game, hooks);
+    if (turn == FrameHooks::Turn::End) return TurnResult::Over;
+    if (turn == FrameHooks::Turn::RunFrame) {
+        if (ClearScreen() != 0) return TurnResult::Over;
+        if (hooks && hooks->beforeUpdate) hooks->beforeUpdate(loop.frame, hooks->context);
+        bool keepGoing = game.Update();
+        if (hooks && hooks->afterUpdate && !hooks->afterUpdate(loop.frame, game, keepGoing, hooks->context))
+            return TurnResult::Over;
+        if (!keepGoing) return TurnResult::Over;
+        ++loop.frame;
+    }
+    if (PresentFrame() != 0) return TurnResult::Over;
+    return turn == FrameHooks::Turn::RunFrame ? TurnResult::RanFrame : TurnResult::HeldFrame;
+}
+
+Game& RunningGame() { return *loop.game; }
+
+void EndGame() {
+    loop.game->~Game();
+    loop = Loop{};
     PlatformEnd();
+}
+
+int RunGame(const LaunchOptions& options, const FrameHooks* hooks) {
+    if (!StartGame(options, hooks)) return 1;
+    while (RunTurn() != TurnResult::Over) {
+    }
+    EndGame();
     return 0;
 }

@@ -20,3 +20,13 @@ struct FrameHooks {
 
 // The program: platform set-up, one Game, the frame loop, teardown. Returns the exit status.
 int RunGame(const LaunchOptions& options, const FrameHooks* hooks);
+
+// The same program a turn at a time, for a host that calls the game back instead of looping
+// (the browser's animation frames): StartGame (false when the platform failed, said on
+// stderr), RunTurn until it says the loop is over, EndGame.
+bool StartGame(const LaunchOptions& options, const FrameHooks* hooks);
+// One turn of the loop: the keys read, the hooks asked, at most one frame run and shown.
+enum class TurnResult { RanFrame, HeldFrame, Over };
+TurnResult RunTurn();
+Game& RunningGame();
+void EndGame();

@@ -50,6 +50,12 @@ int32_t FramePacer::WaitForSlot(int32_t now) {
     return wait < 0 ? 0 : wait;
 }
 
+int32_t FramePacer::UntilNextSlot(int32_t now) const {
+    if (count == 0) return 0;
+    int32_t wait = Gap(now, ClockPlus(scheduleBase, SlotAfter(framesSinceBase)));
+    return wait < 0 ? 0 : wait;
+}
+
 void FramePacer::Schedule(int32_t released) {
     if (count == 0) {
         scheduleBase = released;

@@ -34,6 +34,15 @@ public:
     // never been, so no frames are run back to back to make the pause up.
     void Pause();
     void Resume();
+    // Milliseconds until the next frame's slot on the schedule, 0 when it is due or late: for
+    // a host that cannot sleep and is called back instead (the browser's animation frames).
+    int32_t UntilNextSlot(int32_t now) const;
+    // Whether such a host, called back at `now`, runs the next frame: its slot has come or is
+    // less than a quarter of a frame away, so that a callback a little early for its slot does
+    // not leave the frame to the one after it. The schedule, not the screen's rate, sets the
+    // pace: a 120 or 144 Hz screen still plays at 60.
+    bool Due(int32_t now) const { return UntilNextSlot(now) <= kEarlyMs; }
+    static constexpr int32_t kEarlyMs = 4;
     float Fps() const { return fps; }
     int StampCount() const { return count; }
 

@@ -129,6 +129,9 @@ namespace platform_hooks {
 // Before PlatformInit: no window or sound device; offscreen software rendering; a virtual
 // clock that advances 1000/60 ms per presented frame and sleeps that return at once.
 void SetHeadless(bool on);
+// Before PlatformInit: the same virtual clock with the window and sound kept (the browser
+// page's test mode, which plays a replay as fast as it can).
+void SetVirtualClock(bool on);
 // Before PlatformInit, with SetHeadless: the sounds are decoded as for the device and mixed
 // offline instead, 16-bit stereo at 44100 Hz, taken with MixCapturedAudio; PlatformInit fails
 // when they cannot be.

@@ -25,6 +25,13 @@ constexpr char kStampPattern[] = "dddd-dd-dd_dd-dd-dd";
 constexpr size_t kStampBytes = sizeof kStampPattern - 1;
 constexpr int kMaxSameSecond = 99;
 constexpr auto kWriteEvery = std::chrono::milliseconds(500);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser page has one thread, and its files are in memory: each change of keys is written
+// at once, on the game's thread.
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 
 // The number after the date and time, 1 for none: 2025-01-31_21-05-09-2.replay is the second
 // replay started in that second.
@@ -75,7 +82,11 @@ void ReplayRecorder::Start(const std::string& into, const Replay::Header& replay
     std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
     stamp = text;
     started = true;
-    writer = std::thread([this] { Write(); });
+    if (kWriterThread) {
+        writer = std::thread([this] { Write(); });
+    } else {
+        Open();
+    }
 }
 
 // A run with no key held is no line; a mark (frame 0 to the frame marked) is one.
@@ -88,6 +99,7 @@ void ReplayRecorder::Push(const InputLine& run) {
     }
     queue[at % kQueued] = run;
     head.store(at + 1, std::memory_order_release);
+    if (!kWriterThread) Drain();
 }
 
 // The run held so far ends here, so that the lines written go up to this frame; a key held on
@@ -134,7 +146,12 @@ void ReplayRecorder::Finish(int32_t frameCount, const char* ending) {
         finishing.store(true, std::memory_order_release);
     }
     wake.notify_one();
-    writer.join();
+    if (kWriterThread) {
+        writer.join();
+    } else {
+        Drain();
+        Close();
+    }
     if (!path.empty() && !stopped)
         std::fprintf(stderr, "kiritou: %s%sthe replay of this run is %s\n", ending ? ending : "", ending ? "; " : "",
                      path.c_str());

@@ -81,6 +81,39 @@ TEST_F(FramePacerTest, StallIsMadeUpByBackToBackFrames) {
     }
 }
 
+TEST_F(FramePacerTest, UntilNextSlotIsTheWaitPaceSleeps) {
+    Frame();
+    for (int work : {3, 10, 16, 20, 0, 30, 1, 5}) {
+        rec::AdvanceClock(work);
+        int32_t expected = pacer.UntilNextSlot(NowMilliseconds());
+        EXPECT_EQ(Frame(), expected) << "after " << work << " ms of work";
+    }
+}
+
+// A host called back at the screen's rate runs a frame whenever one is due: 60 a second
+// whatever the rate, and on a 60 Hz screen one every callback.
+TEST_F(FramePacerTest, CallbacksAtAnyScreenRateRunSixtyFramesASecond) {
+    struct Case {
+        double hertz;
+        int minFrames, maxFrames;
+    };
+    for (Case c : {Case{60.0, 600, 600}, Case{59.94, 595, 599}, Case{75.0, 599, 601}, Case{120.0, 599, 601},
+                   Case{144.0, 599, 601}}) {
+        rec::Reset();
+        FramePacer host;
+        int frames = 0;
+        const int callbacks = static_cast<int>(c.hertz * 10.0);
+        for (int i = 0; i < callbacks; ++i) {
+            rec::SetClock(5000 + static_cast<int32_t>(i * 1000.0 / c.hertz));
+            if (!host.Due(NowMilliseconds())) continue;
+            host.Pace();
+            ++frames;
+        }
+        EXPECT_GE(frames, c.minFrames) << c.hertz << " Hz";
+        EXPECT_LE(frames, c.maxFrames) << c.hertz << " Hz";
+    }
+}
+
 TEST_F(FramePacerTest, RateIsFirstMeasuredAtFrame120AndThenEvery60Frames) {
     for (int i = 1; i < 120; ++i) {
         Frame(1);

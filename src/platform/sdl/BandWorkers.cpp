@@ -29,6 +29,9 @@ void BandWorkers::Start(int helpers) {
         helpers = processors > 1 ? static_cast<int>(processors) - 1 : 0;
     }
     if (helpers > kMaxHelpers) helpers = kMaxHelpers;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    helpers = 0;  // a page served by any static host has one thread: the game's draws it all
+#endif
     quitting.store(false);
     for (int i = 0; i < helpers; ++i) {
         threads.emplace_back([this] { HelperLoop(); });

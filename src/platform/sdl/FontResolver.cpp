@@ -1,5 +1,30 @@
 #include "FontResolver.h"
 
+#if defined(__EMSCRIPTEN__)
+
+#include <SDL_ttf.h>
+
+// The browser page has no installed fonts: it preloads the two that the game's faces resolve
+// to on Debian, so that its texts are drawn pixel for pixel as on the desktop.
+std::string FontResolver::Resolve(const std::string& utf8Face) {
+    // ＭＳ ゴシック: the fixed-width gothic; every other face, Meiryo first, the proportional one.
+    if (utf8Face == "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF" ||
+        utf8Face == "MS Gothic")
+        return "/dat/fonts/ipag.ttf";
+    return "/dat/fonts/ipaexg.ttf";
+}
+
+bool FontResolver::Covers(const std::string& file, const char32_t* codePoints, int count) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+    if (!font) return false;
+    bool all = true;
+    for (int i = 0; all && i < count; ++i) all = TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoints[i])) != 0;
+    TTF_CloseFont(font);
+    return all;
+}
+
+#else
+
 #include <fontconfig/fontconfig.h>
 
 #include <vector>
@@ -67,3 +92,5 @@ bool FontResolver::Covers(const std::string& file, const char32_t* codePoints, i
     FcPatternDestroy(font);
     return all;
 }
+
+#endif

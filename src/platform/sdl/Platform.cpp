@@ -12,6 +12,10 @@
 #include <ctime>
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "AtomicFile.h"
 #include "Backend.h"
 #include "DisplayLoss.h"
@@ -56,6 +60,10 @@ bool Fail(const char* what) {
 }
 
 bool OpenWindow(SdlBackend& s) {
+#if defined(__EMSCRIPTEN__)
+    // The page scales the picture itself: the canvas keeps the back buffer's size, pixel for pixel.
+    s.resizable = false;
+#endif
     Uint32 flags = SDL_WINDOW_SHOWN | (s.resizable ? SDL_WINDOW_RESIZABLE : 0);
     const platform_hooks::WindowPlace& place = s.startPlace;
     const int x = place.placed ? place.x : SDL_WINDOWPOS_CENTERED;
@@ -262,12 +270,17 @@ int32_t NowMilliseconds() {
 }
 
 void SleepMilliseconds(int ms) {
+#if defined(__EMSCRIPTEN__)
+    // A page never blocks: the browser calls the game back when the next frame is due.
+    (void)ms;
+#else
     SdlBackend& s = Sdl();
     if (s.virtualClock) return;
     Uint64 before = SDL_GetPerformanceCounter();
     SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0);
     s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 /
                                                 SDL_GetPerformanceFrequency());
+#endif
 }
 
 int RandomUpTo(int max) {
@@ -310,6 +323,7 @@ int GetPadButtons(int pad) {
 namespace platform_hooks {
 
 void SetHeadless(bool on) { Sdl().headless = Sdl().virtualClock = on; }
+void SetVirtualClock(bool on) { Sdl().virtualClock = on; }
 void SetAudioCapture(bool on) { Sdl().captureAudio = on; }
 void MixCapturedAudio(int16_t* stereoOut, int frames) { Sdl().sounds.MixCaptured(stereoOut, frames); }
 
@@ -398,6 +412,15 @@ WindowKeys TakeWindowKeys() { return Sdl().input.TakeWindowKeys(); }
 
 void SetFullScreen(bool on) {
     SdlBackend& s = Sdl();
+#if defined(__EMSCRIPTEN__)
+    // The page goes full screen as a whole and scales the picture itself; it knows best whether
+    // it is full screen now (Escape leaves without the game seeing it).
+    (void)on;
+    EM_ASM({
+        if (Module.toggleFullScreen) Module.toggleFullScreen();
+    });
+    return;
+#endif
     if (!s.window || on == s.fullScreen) return;
     if (on) s.windowedPlace = CurrentWindowPlace();
     if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

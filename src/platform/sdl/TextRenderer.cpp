@@ -37,6 +37,38 @@ TTF_Font* OpenFace(const std::string& file, int size, int thickness, std::string
     return face;
 }
 
+// The text over its outline, both ARGB8888 from SDL_ttf, with the sums of SDL's blitter on x86
+// (its MMX path: each channel s * a / 256 + d * (255 - a) / 256, alpha as a channel of weight
+// 255), written out so that every machine and the browser, whose SDL has only its plain C
+// path with other roundings, lay the text the same to the pixel.
+void LayOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            const int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            const Uint32 s = from[sx];
+            const Uint32 a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                to[dx] = s;
+                continue;
+            }
+            const Uint32 d = to[dx];
+            Uint32 out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const Uint32 weight = shift == 24 ? 255 : a;
+                const Uint32 v = (((s >> shift) & 255) * weight >> 8) + (((d >> shift) & 255) * (255 - a) >> 8);
+                out |= (v > 255 ? 255 : v) << shift;
+            }
+            to[dx] = out;
+        }
+    }
+}
+
 // The outline in the edge colour under the text, offset by the outline's width.
 SDL_Surface* RenderEdged(TTF_Font* face, TTF_Font* edge, int edgeSize, const std::string& text, uint32_t rgb,
                          uint32_t edgeRgb) {
@@ -46,9 +78,7 @@ SDL_Surface* RenderEdged(TTF_Font* face, TTF_Font* edge, int edgeSize, const std
         if (outline) SDL_FreeSurface(outline);
         return body;
     }
-    SDL_Rect at{edgeSize, edgeSize, body->w, body->h};
-    SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
-    SDL_BlitSurface(body, nullptr, outline, &at);
+    LayOver(outline, body, edgeSize, edgeSize);
     SDL_FreeSurface(body);
     return outline;
 }
