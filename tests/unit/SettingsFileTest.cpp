@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -122,7 +123,8 @@ TEST(SettingsFileTest, RandomBytesGiveTheDefaults) {
 class SettingsFileOnDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(::testing::TempDir()) / "kiritou_settings_file";
+        // One folder per process: ctest runs the cases side by side.
+        folder = fs::path(::testing::TempDir()) / ("kiritou_settings_file-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         path = (folder / "kiritou/settings.ini").string();
     }
