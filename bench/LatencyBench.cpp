@@ -102,7 +102,7 @@ struct Result {
     double marginMean = 0;
 };
 
-class Session {
+class Session {  // NOLINT(clang-analyzer-optin.performance.Padding): one a run; fields grouped by use
 public:
     Session(const Options& o, int slot, bool shoot) : options(o), shoot(shoot) { launch.practiceSlot = slot; }
 

@@ -192,6 +192,10 @@ TEST(AssetPictures, BulletColoursFollowOneOrderOnEverySheet) {
                              {34, 220, 234}, {58, 100, 255}, {164, 72, 255}, {255, 79, 196}};
     for (const Sheet& s : kBulletSheets) {
         Picture p(std::string("dat/img/bullet/") + s.path + ".png");
+        if (!p.ok()) {
+            ADD_FAILURE() << "no bullet sheet " << s.path;
+            continue;
+        }
         for (int cell = 0; cell < 8; ++cell) {
             const int x0 = (cell % s.columns) * s.w, y0 = (cell / s.columns) * s.h;
             double r = 0, g = 0, b = 0, n = 0;
@@ -266,6 +270,10 @@ double DarkestBulletRim() {
     double darkest = 1;
     for (const Sheet& s : kBulletSheets) {
         Picture p(std::string("dat/img/bullet/") + s.path + ".png");
+        if (!p.ok()) {
+            ADD_FAILURE() << "no bullet sheet " << s.path;
+            continue;
+        }
         for (int cell = 0; cell < 8; ++cell) {
             const int x0 = (cell % s.columns) * s.w, y0 = (cell / s.columns) * s.h;
             double r = 0, g = 0, b = 0, n = 0;

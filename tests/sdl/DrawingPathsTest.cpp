@@ -262,7 +262,7 @@ TEST(Presenter, AWindowOfAnySizeShowsThePictureUnderEachPixelCentreBetweenBlackB
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(back->pixels) +
                                         y * back->pitch)[x] = 0xFF000000u | (uint32_t(x) << 12) | uint32_t(y);
     struct Case {
-        int w, h;
+        int w = 0, h = 0;
         Presenter::Place place;
     } cases[] = {
         {960, 720, {0, 0, 960, 720}},    {1920, 1440, {0, 0, 1920, 1440}},  {1920, 1080, {240, 0, 1440, 1080}},
@@ -299,7 +299,7 @@ TEST(Presenter, AWindowOfAnySizeShowsThePictureUnderEachPixelCentreBetweenBlackB
 // Full screen: whole multiples when at least twice the picture fits, else as large as fits.
 TEST(Presenter, FullScreenShowsWholeMultiplesWhenTwiceThePictureFits) {
     struct Case {
-        int w, h;
+        int w = 0, h = 0;
         Presenter::Place place;
     } cases[] = {
         {3840, 2160, {480, 0, 2880, 2160}},   {2560, 1440, {320, 0, 1920, 1440}}, {2000, 1500, {40, 30, 1920, 1440}},

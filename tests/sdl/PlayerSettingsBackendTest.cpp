@@ -88,7 +88,7 @@ std::string ConstantWav(const std::string& name, int frames, int16_t value) {
     tag("fmt "), put32(16), put16(1), put16(2), put32(44100), put32(44100 * 4), put16(4), put16(16);
     tag("data"), put32(frames * 4);
     for (int i = 0; i < 2 * frames; ++i) put16(static_cast<uint16_t>(value));
-    const std::string path = ::testing::TempDir() + name;
+    std::string path = ::testing::TempDir() + name;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(wav.data(), 1, wav.size(), f);

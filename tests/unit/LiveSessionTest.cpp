@@ -66,7 +66,7 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    int Count(const std::string& op, std::vector<double> num = {}) const {
+    int Count(const std::string& op, const std::vector<double>& num = {}) const {
         int n = 0;
         for (const rec::Call& c : rec::Calls()) n += c.op == op && (num.empty() || c.num == num);
         return n;

@@ -377,7 +377,8 @@ void Sheet(Output& out, const std::string& file, int columns, int rows, int w, i
     for (int i = 0; i < cells; ++i) {
         Surface cell(w, h);
         draw(cell, colours[i]);
-        Paint(sheet, cell, (i % columns) * w, (i / columns) * h);
+        const int x = (i % columns) * w, y = (i / columns) * h;
+        Paint(sheet, cell, x, y);
     }
     out.Picture(sheet, "img/bullet/" + file, enlarge);
 }
@@ -442,6 +443,7 @@ Rgb BulletColour(int index) { return Hex(kPalette[index]); }
 
 void MakeBulletSheets(Output& out) {
     std::vector<Rgb> palette;
+    palette.reserve(9);
     for (int i = 0; i < 9; ++i) palette.push_back(BulletColour(i));
     for (const Kind& k : kKinds) {
         // Enlarged on the contact sheet as far as two copies side by side still fit.

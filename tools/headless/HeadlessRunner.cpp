@@ -1,7 +1,5 @@
 #include "HeadlessRunner.h"
 
-#include <signal.h>
-
 #include <csignal>
 #include <cstdio>
 

@@ -125,7 +125,11 @@ int32_t SoundBank::Load(const char* path) {
     sound.firstChannel = kPlaysPerSound * static_cast<int>(sounds.size());
     if (capturing) {
         // Decoded for the mixer's own format, checked at Open: 16-bit stereo frames.
-        capture.AddClip(reinterpret_cast<const int16_t*>(sound.chunk->abuf), sound.chunk->alen / 4);
+        // A sound left undecoded still takes its clip, silent, so clips stay in step with sounds.
+        if (sound.chunk)
+            capture.AddClip(reinterpret_cast<const int16_t*>(sound.chunk->abuf), sound.chunk->alen / 4);
+        else
+            capture.AddClip(nullptr, 0);
         capture.SetChannels(sound.firstChannel + kPlaysPerSound);
     } else if (audible) {
         Mix_AllocateChannels(sound.firstChannel + kPlaysPerSound);
