@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "StereoWav.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
@@ -76,24 +77,8 @@ TEST_F(HeldFrame, AScreenshotUnderTheMenuIsTheGamesFrame) {
 // --- the volume factors -----------------------------------------------------------------
 
 std::string ConstantWav(const std::string& name, int frames, int16_t value) {
-    std::vector<unsigned char> wav;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255);
-    };
-    auto put16 = [&](uint16_t v) {
-        for (int i = 0; i < 2; ++i) wav.push_back((v >> (8 * i)) & 255);
-    };
-    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-    tag("RIFF"), put32(36 + frames * 4), tag("WAVE");
-    tag("fmt "), put32(16), put16(1), put16(2), put32(44100), put32(44100 * 4), put16(4), put16(16);
-    tag("data"), put32(frames * 4);
-    for (int i = 0; i < 2 * frames; ++i) put16(static_cast<uint16_t>(value));
-    std::string path = ::testing::TempDir() + name;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(wav.data(), 1, wav.size(), f);
-    std::fclose(f);
-    return path;
+    return WriteStereoWav(
+        ::testing::TempDir() + name, frames, [=](int) { return value; }, [=](int) { return value; });
 }
 
 class Factors : public ::testing::Test {
