@@ -5,16 +5,22 @@
 # frame, the window closed, and the replay of the whole run played by the headless runner to
 # that frame, whose picture must be the same.
 #
-# usage: scripts/hour-of-play.sh [-m MINUTES] BUILD_DIR OUT_DIR
+# usage: scripts/hour-of-play.sh [-m MINUTES] [-r] BUILD_DIR OUT_DIR
+# -r runs the game and its X server at real-time priority (root only), so that builds sharing
+# the machine do not pass for the game's own slowness in the frame rate it shows.
 # The game, runner and dat/ are copied into OUT_DIR/bin first, so rebuilding meanwhile does not
 # disturb the run. OUT_DIR/summary.txt has the figures; exit status 0 when every check held.
 set -euo pipefail
 minutes=60
-if [[ ${1:-} == -m ]]; then
-  minutes=$2
-  shift 2
-fi
-[[ $# == 2 ]] || { sed -n '9,9p' "$0"; exit 2; }
+realtime=false
+while [[ ${1:-} == -* ]]; do
+  case $1 in
+    -m) minutes=$2; shift 2 ;;
+    -r) realtime=true; shift ;;
+    *) sed -n '8,10p' "$0"; exit 2 ;;
+  esac
+done
+[[ $# == 2 ]] || { sed -n '8,10p' "$0"; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -47,9 +53,13 @@ pid=$!
 window=""
 find_window() { window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1 || true); [[ -n $window ]]; }
 poll 20 find_window || { echo "FAIL: no window"; exit 1; }
+if $realtime; then
+  chrt -a -f -p 10 "$pid" >/dev/null && chrt -a -f -p 10 "$xvfb_pid" >/dev/null ||
+    { echo "FAIL: cannot raise the priority (-r needs root)"; exit 1; }
+fi
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 started=$(date +%s)
-echo "started $(date -u +%FT%TZ), pid $pid, $minutes minutes, load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores" \
+echo "started $(date -u +%FT%TZ), pid $pid, $minutes minutes, real-time priority $realtime, load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores" \
   >"$out/summary.txt"
 
 python3 "$source_dir/scripts/play-keys.py" "$out/frame-rates.txt" $((minutes * 60)) 1 &

@@ -1,11 +1,13 @@
 #include "AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -46,6 +48,28 @@ void FlushFolder(const std::string& folder) {
     ::close(dir);
 }
 
+// A temporary file of a write that never finished (the game killed, the power cut between the
+// write and the rename) would stay hidden beside the file for ever. Those of `name` old enough
+// that no writer can still be filling them are removed before the next one is made; a young one
+// may belong to another copy of the game writing at this moment, and is left alone.
+void SweepLeftovers(const std::string& folder, const std::string& name) {
+    constexpr time_t kOldEnough = 10 * 60;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = "." + name + ".";
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view candidate(entry->d_name);
+        // The suffix is mkostemp's six characters.
+        if (candidate.size() != prefix.size() + 6 || candidate.substr(0, prefix.size()) != prefix) continue;
+        struct stat info {};
+        const std::string path = folder + "/" + std::string(candidate);
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtime >= kOldEnough) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error) {
@@ -72,6 +96,7 @@ bool AtomicFile::Begin(const std::string& path, std::string& error) {
                 " has its name";
         return false;
     }
+    SweepLeftovers(FolderOf(path), NameOf(path));
     // Hidden and unique, beside the file it replaces: the rename stays within one file system,
     // and two writers of the same file never share a temporary one.
     std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";

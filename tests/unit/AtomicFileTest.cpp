@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,28 @@ TEST_F(AtomicFileTest, WriterOfItsOwnFileCommitsOrAbandons) {
     ASSERT_TRUE(file.Commit(error)) << error;
     EXPECT_EQ(Slurp(path), "committed");
     ExpectOnly({"shot.png"});
+}
+
+// What a killed writer left behind is swept once nobody can still be writing it: old
+// leftovers of the file being written go, a young one (another copy of the game, mid-write)
+// and the leftovers of other files and other names stay.
+TEST_F(AtomicFileTest, OldLeftoversOfKilledWritesAreSwept) {
+    const auto leave = [&](const char* name, int minutesAgo) {
+        std::ofstream(folder / name) << "half";
+        const auto when = fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo);
+        fs::last_write_time(folder / name, when);
+    };
+    leave(".settings.ini.a1B2c3", 11);  // killed long ago: swept
+    leave(".settings.ini.Zz9Yy8", 60 * 24);  // swept
+    leave(".settings.ini.q7W8e9", 1);  // someone may be writing it: kept
+    leave(".records.ini.a1B2c3", 60);  // another file's: kept
+    leave(".settings.ini.toolong", 60);  // not one of ours: kept
+    leave("settings.ini.a1B2c3", 60);  // not hidden: kept
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write((folder / "settings.ini").string(), "new\n", error)) << error;
+    EXPECT_EQ(Slurp(folder / "settings.ini"), "new\n");
+    ExpectOnly({"settings.ini", ".settings.ini.q7W8e9", ".records.ini.a1B2c3", ".settings.ini.toolong",
+                "settings.ini.a1B2c3"});
 }
 
 }  // namespace
