@@ -48,7 +48,7 @@ TEST(BossDraw, FightFrameDrawsEveryItemInOrder) {
     ASSERT_EQ(Ops(), expected);
     const auto& c = rec::Calls();
     EXPECT_EQ(c[0].num, (std::vector<double>{1}));
-    // The circle: picture exitMode % 2, 0.3 + 0.1 sin(100/100) and 100/90 in float.
+    // The circle: picture 1 for a spell card's exit, else 0; 0.3 + 0.1 sin(100/100) and 100/90 in float.
     EXPECT_EQ(c[1].num,
               (std::vector<double>{123.9f, 150, 0x1.895ddcp-2, 0x1.1c71c8p+0, double(boss->circleImages[1]), 1, 0, 0}));
     EXPECT_EQ(c[2].num, (std::vector<double>{123.9f, 150, 1, 0, double(boss->bossImages[1]), 1, 0, 0}));
