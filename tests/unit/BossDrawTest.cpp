@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BossTestSupport.h"
+#include "attacks/RainFlowerAttack.h"
+#include "attacks/SeasonFamiliarsAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -19,7 +21,7 @@ std::unique_ptr<Boss> SpringCardBoss(BossPhase phase) {
     boss->y = 150.0f;
     boss->phase = phase;
     boss->timer = 100;
-    boss->attackIndex = 2;
+    boss->attackIndex = boss_test::SlotOf<RainFlowerAttack>();
     boss->exitMode = 1;
     boss->costume = 1;
     boss->maxHp = 27500;
@@ -168,7 +170,7 @@ TEST(BossDraw, SecondsNameAndMarker) {
         boss->timeLeft = k.timeLeft;
         boss->timer = k.timer;
         boss->x = k.x;
-        boss->attackIndex = 10;
+        boss->attackIndex = boss_test::SlotOf<SeasonFamiliarsAttack>();
         boss->nameWidth = 160;
         boss->DrawBattle();
         EXPECT_EQ(rec::CallsNamed("DrawTextFormattedDefaultFont").at(0).text, k.seconds);
