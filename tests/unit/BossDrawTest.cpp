@@ -61,7 +61,7 @@ TEST(BossDraw, FightFrameDrawsEveryItemInOrder) {
     EXPECT_EQ(c[6].text, " 30");
     EXPECT_EQ(boss->nameWidth, 176);  // 22 bytes
     EXPECT_EQ(c[7].num, (std::vector<double>{450, 40, kWhite, 0}));
-    EXPECT_EQ(c[7].text, boss->attackTable->attackNames[2]);
+    EXPECT_EQ(c[7].text, boss->attackTable->attackNames[boss->attackIndex]);
     EXPECT_EQ(c[8].num, (std::vector<double>{113, 700, double(boss->markerImage), 1}));
     EXPECT_EQ(c[9].num, (std::vector<double>{0}));
 }
