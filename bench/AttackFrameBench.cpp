@@ -148,7 +148,7 @@ Run PlaySlot(Boss& boss, int slot, int difficulty) {
     for (;;) {
         ClearScreen();
         double start = CpuMilliseconds();
-        boss.Drive(kShipX, kShipY, nullptr, 0, 0, 0);
+        boss.Drive(kShipX, kShipY, nullptr, 0, false, false);
         FinishDrawing();
         double cost = CpuMilliseconds() - start;
         // The frame that ran out the time also freed everything: it belongs to the pause.

@@ -412,7 +412,7 @@ struct Run {
             r->ratios.push_back(naiveMs / cpu);
         }
         // The ship cannot die and always has bombs.
-        if (game.bossResult == 1) game.bossResult = 0;
+        if (game.bossResult == kDrivePlayerHit) game.bossResult = kDriveNothing;
         if (inBattle) game.player.bombs = 2;
         r->cpuMark = CpuMilliseconds();
         r->wallMark = WallMilliseconds();

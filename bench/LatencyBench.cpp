@@ -161,7 +161,7 @@ private:
             battleStart = frame;
             shipX = game.player.x;
         }
-        if (game.bossResult == 1) game.bossResult = 0;  // the ship cannot die
+        if (game.bossResult == kDrivePlayerHit) game.bossResult = kDriveNothing;  // the ship cannot die
         if (battleStart == 0) return keepGoing;
         if (frame == battleStart + kFirstPressAfter) {
             measuring = true;

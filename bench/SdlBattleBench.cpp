@@ -195,7 +195,8 @@ public:
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         float t = static_cast<float>(boss.timer);
-        Draw(circles[boss.exitMode % 2], 0, boss.x, boss.y, 0.3 + 0.1 * std::sin(t / 100.0), t / 90.0, 255);
+        Draw(circles[ExitMode::Of(boss.exitMode).spellCard ? 1 : 0], 0, boss.x, boss.y, 0.3 + 0.1 * std::sin(t / 100.0),
+             t / 90.0, 255);
         Draw(bossPictures[boss.costume % 4], 0, boss.x, boss.y, 1.0, 0.0, 255);
         DrawFamiliars(boss);
         DrawLasers(boss);

@@ -14,6 +14,8 @@ game_packages=(
   libcairo2-dev libmp3lame-dev
   # the player's settings file
   libinih-dev
+  # both programs' command lines (header only)
+  libcli11-dev
 )
 check_packages=(
   # the unit tests (./play configures the build without them)

@@ -32,3 +32,10 @@ add_library(web_inih STATIC ${KIRITOU_WEB_INIH}/ini.c)
 target_include_directories(web_inih PUBLIC ${KIRITOU_WEB_INIH})
 add_library(PkgConfig::INIH INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::INIH INTERFACE web_inih)
+
+# CLI11, the command line's reader, is headers only: Debian's copy, in a folder of its own so
+# that the rest of the system's headers stay out of the browser build.
+find_path(KIRITOU_CLI11_HEADERS CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${KIRITOU_CLI11_HEADERS}/CLI DESTINATION ${CMAKE_BINARY_DIR}/cli11)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 INTERFACE ${CMAKE_BINARY_DIR}/cli11)

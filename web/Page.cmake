@@ -14,7 +14,7 @@ target_compile_options(kiritou_logic PRIVATE -Wno-double-promotion)
 
 set(site ${CMAKE_BINARY_DIR}/site)
 add_executable(kiritou-web web/main.cpp)
-target_link_libraries(kiritou-web PRIVATE kiritou_session kiritou_logic platform_sdl)
+target_link_libraries(kiritou-web PRIVATE kiritou_cli kiritou_session kiritou_logic platform_sdl)
 set_target_properties(kiritou-web PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${site})
 
 # SHELL: keeps CMake from folding the repeated option into one.

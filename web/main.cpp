@@ -59,7 +59,7 @@ void BeforeUpdate(int frame, void*) {
 bool AfterUpdate(int frame, Game& game, bool keepGoing, void*) {
     if (costCount < kMostCosts) costs[costCount++] = static_cast<float>(emscripten_get_now() - frameStart);
     // The Game hands a hit to the next frame's Player::Update; one that never arrives costs no life.
-    if (invincible && game.bossResult == 1) game.bossResult = 0;
+    if (invincible && game.bossResult == kDrivePlayerHit) game.bossResult = kDriveNothing;
     return !sessionHooks->afterUpdate || sessionHooks->afterUpdate(frame, game, keepGoing, sessionHooks->context);
 }
 

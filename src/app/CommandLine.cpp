@@ -1,46 +1,13 @@
 #include "CommandLine.h"
 
-#include <iconv.h>
+#include <cstring>
 
 #include "attacks/AttackTable.h"
+#include "cli/OptionReader.h"
 #include "engine/Boss.h"
+#include "formats/Cp932.h"
 
 namespace {
-
-using Handler = bool (*)(const std::string& value, LaunchOptions& options, std::string& error);
-
-struct OptionEntry {
-    const char* name;
-    bool takesValue;
-    Handler handle;
-};
-
-bool Attack(const std::string& value, LaunchOptions& o, std::string& error) {
-    return CommandLine::ParseAttackSlot(value, o.practiceSlot, error);
-}
-
-bool ReplayFile(const std::string& value, LaunchOptions& o, std::string& error) {
-    if (value.empty()) return error = "--replay wants a file", false;
-    o.replayFile = value;
-    return true;
-}
-
-bool Help(const std::string&, LaunchOptions& o, std::string&) {
-    o.help = true;
-    return true;
-}
-
-bool Version(const std::string&, LaunchOptions& o, std::string&) {
-    o.version = true;
-    return true;
-}
-
-constexpr OptionEntry kOptions[] = {
-    {"--attack", true, Attack},
-    {"--replay", true, ReplayFile},
-    {"--help", false, Help},
-    {"--version", false, Version},
-};
 
 constexpr char kUsage[] =
     "usage: kiritou [--attack N] [--replay FILE] [--help] [--version]\n"
@@ -58,18 +25,8 @@ constexpr char kUsage[] =
 
 // A Shift-JIS name as UTF-8, for the terminal.
 std::string Utf8(const char* sjis) {
-    iconv_t convert = iconv_open("UTF-8", "CP932");
-    if (convert == reinterpret_cast<iconv_t>(-1)) return sjis;
-    std::string in = sjis;
-    std::string out(in.size() * 3 + 1, '\0');
-    char* from = in.data();
-    char* to = out.data();
-    size_t fromLeft = in.size(), toLeft = out.size();
-    const bool converted = iconv(convert, &from, &fromLeft, &to, &toLeft) != static_cast<size_t>(-1);
-    iconv_close(convert);
-    if (!converted) return sjis;
-    out.resize(out.size() - toLeft);
-    return out;
+    std::string out;
+    return Cp932(Cp932::Way::ToUtf8).Convert(sjis, std::strlen(sjis), out, false) ? out : sjis;
 }
 
 // The battle's attacks by slot, as the attack table names them.
@@ -89,27 +46,18 @@ std::string AttackList() {
 }  // namespace
 
 bool CommandLine::Parse(int argc, const char* const* argv, LaunchOptions& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        std::string value;
-        const size_t equals = name.find('=');
-        const bool inlineValue = name.rfind("--", 0) == 0 && equals != std::string::npos;
-        if (inlineValue) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        const OptionEntry* entry = nullptr;
-        for (const OptionEntry& e : kOptions)
-            if (name == e.name) entry = &e;
-        if (entry == nullptr) return error = "unknown argument: " + name, false;
-        if (!entry->takesValue && inlineValue) return error = name + " takes no value", false;
-        if (entry->takesValue && !inlineValue) {
-            if (i + 1 >= argc) return error = name + " wants a value", false;
-            value = argv[++i];
-        }
-        if (!entry->handle(value, options, error)) return false;
-    }
-    return true;
+    OptionReader reader(false);
+    reader.Value("--attack", [&options](const std::string& value, std::string& why) {
+        return ParseAttackSlot(value, options.practiceSlot, why);
+    });
+    reader.Value("--replay", [&options](const std::string& value, std::string& why) {
+        if (value.empty()) return why = "--replay wants a file", false;
+        options.replayFile = value;
+        return true;
+    });
+    reader.Flag("--help", options.help);
+    reader.Flag("--version", options.version);
+    return reader.Parse(argc, argv, error);
 }
 
 bool CommandLine::ParseAttackSlot(const std::string& text, int32_t& slot, std::string& error) {

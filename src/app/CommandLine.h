@@ -5,8 +5,8 @@
 
 #include "LaunchOptions.h"
 
-// The game's own command line: kiritou [--attack N] [--replay FILE] [--help] [--version]. Each option is
-// one entry of the table in CommandLine.cpp, so a new option is one more entry and one more
+// The game's own command line: kiritou [--attack N] [--replay FILE] [--help] [--version], read
+// with the OptionReader both programs share: a new option is one more line of Parse and one more
 // field of LaunchOptions.
 class CommandLine {
 public:

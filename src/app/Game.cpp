@@ -317,8 +317,7 @@ void Game::RunPlayer() {
 
 // At game over the ship's negative result is handed on as damage like any other value.
 void Game::RunBoss() {
-    bossResult = boss.Drive(player.x, player.y, player.shots.get(), playerResult, player.beamOn ? 1 : 0,
-                            dialogue.active ? 1 : 0);
+    bossResult = boss.Drive(player.x, player.y, player.shots.get(), playerResult, player.beamOn, dialogue.active);
     if (bossResult < 0) LeaveBattle();
 }
 

@@ -13,7 +13,7 @@ void AttackSetUp::Begin(Boss& boss) const {
     boss.maxHp = hp;
     boss.hp = hp;
     boss.phase = phase;
-    boss.exitMode = exitMode;
+    boss.exitMode = exit.Code();
     boss.moveMode = moveMode;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/BossModes.h"
 #include "engine/BossPhase.h"
 
 class Boss;
@@ -18,13 +19,13 @@ struct AttackSetUp {
     int32_t secondsPerDifficulty = 0;  // added per difficulty step (only the graph card's grows)
     int32_t hp = 0;
     BossPhase phase = BossPhase::Fight;
-    int32_t exitMode = 0;
-    int32_t moveMode = 0;
+    ExitMode exit;
+    MoveMode moveMode = kMoveStill;
     int32_t season = -1;  // spellTexture written every frame; -1 none
     FirstFrame firstFrame = FirstFrame::AtTimerZero;
 
     // The boss leaves the field after this attack, which moves the background on.
-    bool BossLeaves() const { return exitMode > 0; }
+    bool BossLeaves() const { return exit.leaves; }
 
     bool IsFirstFrame(const Boss& boss) const;
     // timeLeft, maxHp = hp, phase, exitMode, moveMode, in that order.

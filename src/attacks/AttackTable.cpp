@@ -36,6 +36,12 @@ namespace {
 constexpr BossPhase kFight = BossPhase::Fight;
 constexpr BossPhase kBodiless = BossPhase::Bodiless;
 
+// How the attacks end.
+constexpr ExitMode kStays{};
+constexpr ExitMode kLeavesForNewCostume{.leaves = true, .newCostume = true, .spellCard = true};
+constexpr ExitMode kLeaves{.leaves = true};
+constexpr ExitMode kLeavesAfterCard{.leaves = true, .spellCard = true};
+
 // 春眠「春眠暁を覚えず」
 constexpr char kSpringName[] = "\x8ft\x96\xb0\x81u\x8ft\x96\xb0\x8b\xc5\x82\xf0\x8ao\x82\xa6\x82\xb8\x81v";
 // 夏眠「鷹の爪日光」
@@ -54,23 +60,48 @@ constexpr char kFinalName[] = "\x8ft\x89\xc4\x8fH\x93~\x81u\x82\xb5\x81\x99\x82\
 AttackTable::AttackTable()
     : attacks(std::make_unique<Attacks>()),
       rows{
-          // name, {seconds, per difficulty, hp, phase, exit mode, move mode, season, first frame}
-          {"", {.seconds = 30, .hp = 27500, .phase = kFight, .exitMode = 2, .moveMode = 2}, &attacks->twinSpiral},
-          {"", {.seconds = 30, .hp = 20000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->barrierToss},
+          // name, {seconds, per difficulty, hp, phase, exit, move mode, season, first frame}
+          {"",
+           {.seconds = 30, .hp = 27500, .phase = kFight, .exit = kLeaves, .moveMode = kMoveFliesHome},
+           &attacks->twinSpiral},
+          {"",
+           {.seconds = 30, .hp = 20000, .phase = kFight, .exit = kStays, .moveMode = kMoveFree},
+           &attacks->barrierToss},
           {kSpringName,
-           {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 0},
+           {.seconds = 45,
+            .hp = 50000,
+            .phase = kFight,
+            .exit = kLeavesForNewCostume,
+            .moveMode = kMoveFree,
+            .season = 0},
            &attacks->rainFlower},
-          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->sunSpark},
+          {"",
+           {.seconds = 30, .hp = 25000, .phase = kFight, .exit = kStays, .moveMode = kMoveFliesHome},
+           &attacks->sunSpark},
           {kSummerName,
-           {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 1},
+           {.seconds = 45,
+            .hp = 50000,
+            .phase = kFight,
+            .exit = kLeavesForNewCostume,
+            .moveMode = kMoveFree,
+            .season = 1},
            &attacks->rainbowRay},
-          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 1}, &attacks->charmSpiral},
+          {"",
+           {.seconds = 30, .hp = 25000, .phase = kFight, .exit = kStays, .moveMode = kMoveFree},
+           &attacks->charmSpiral},
           {kAutumnName,
-           {.seconds = 45, .hp = 45000, .phase = kFight, .exitMode = 1, .moveMode = 1, .season = 2},
+           {.seconds = 45,
+            .hp = 45000,
+            .phase = kFight,
+            .exit = kLeavesForNewCostume,
+            .moveMode = kMoveFree,
+            .season = 2},
            &attacks->charmSprinkler},
-          {"", {.seconds = 30, .hp = 25000, .phase = kFight, .exitMode = 0, .moveMode = 2}, &attacks->grainBurst},
+          {"",
+           {.seconds = 30, .hp = 25000, .phase = kFight, .exit = kStays, .moveMode = kMoveFliesHome},
+           &attacks->grainBurst},
           {kWinterName,
-           {.seconds = 45, .hp = 50000, .phase = kFight, .exitMode = 3, .moveMode = 1, .season = 3},
+           {.seconds = 45, .hp = 50000, .phase = kFight, .exit = kLeavesAfterCard, .moveMode = kMoveFree, .season = 3},
            &attacks->frozenSpark},
           // The graph card is told by the boss still pausing rather than by timer 0, and
           // restarts the timer itself; its time grows with the difficulty: 40, 50, 60 seconds.
@@ -79,12 +110,12 @@ AttackTable::AttackTable()
             .secondsPerDifficulty = 10,
             .hp = 100000,
             .phase = kBodiless,
-            .exitMode = 1,
-            .moveMode = 1,
+            .exit = kLeavesForNewCostume,
+            .moveMode = kMoveFree,
             .firstFrame = FirstFrame::WhilePausing},
            &attacks->curveGraph},
           {kFinalName,
-           {.seconds = 120, .hp = 100000, .phase = kBodiless, .exitMode = 0, .moveMode = 0},
+           {.seconds = 120, .hp = 100000, .phase = kBodiless, .exit = kStays, .moveMode = kMoveStill},
            &attacks->seasonFamiliars},
       } {
     for (int slot = 0; slot < kSlots; ++slot) std::strncpy(attackNames[slot], rows[slot].name, kNameBytes - 1);

@@ -26,13 +26,10 @@ constexpr int kPauseAfterExit = -240;
 constexpr int kPauseInPlace = -120;
 constexpr int kReturnTimer = -120;  // exit mode 1 comes back, the battle-start fly-in
 constexpr int kFlyHomeTimer = -90;  // move mode 2 flies home
-constexpr int kExitModeFlyIn = 100;
-constexpr int kExitModeReturns = 1;
 constexpr int kLastCostume = 4;
 constexpr int kClearGrowFrom = 120;
 constexpr int kClearHoldFrom = 180;
 constexpr int kClearEnd = 300;
-constexpr int kBattleOver = -999;
 
 // --- pictures and sounds ---------------------------------------------------------------
 struct Sheet {
@@ -284,9 +281,9 @@ void Boss::StartBattle(int newDifficulty) {
     maxHp = 0;
     costume = 0;
     attackIndex = 0;
-    moveMode = 1;
+    moveMode = kMoveFree;
     grazeCount = 0;
-    exitMode = kExitModeFlyIn;
+    exitMode = ExitMode::kFlyIn;
     difficulty = newDifficulty;
     exitSignal = -1;
     spellTexture = -1;
@@ -299,11 +296,10 @@ void Boss::SkipToSlot(int slot) {
     attackIndex = slot;
     costume = 0;
     for (int passed = 0; passed < slot; ++passed)
-        if (attackTable->Row(passed).setUp.exitMode == kExitModeReturns && costume != kLastCostume)
-            costume = costume + 1;
+        if (attackTable->Row(passed).setUp.exit.newCostume && costume != kLastCostume) costume = costume + 1;
 }
 
-int Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive, int talking) {
+DriveResult Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, bool bombActive, bool talking) {
     ClearBulletsForBomb(bombActive);
     HitFamiliarsWithShots(shots);
     spellTexture = -1;
@@ -317,36 +313,36 @@ int Boss::Drive(float playerX, float playerY, PlayerShot* shots, int damage, int
         case BossPhase::Clearing:
             return DriveClearing();
     }
-    return 0;
+    return kDriveNothing;
 }
 
-int Boss::DriveFight(float playerX, float playerY, int damage, int talking) {
-    if (timer >= 0 && talking == 0) attackTable->Run(attackIndex, *this, playerX, playerY);
+DriveResult Boss::DriveFight(float playerX, float playerY, int damage, bool talking) {
+    if (timer >= 0 && !talking) attackTable->Run(attackIndex, *this, playerX, playerY);
     UpdateBoss(damage, talking);
     lastResult = TestPlayerHit(playerX, playerY);
-    if (lastResult != 1) grazeCount += CountGrazes(playerX, playerY);
+    if (lastResult != kDrivePlayerHit) grazeCount += CountGrazes(playerX, playerY);
     DrawBattle();
     return lastResult;
 }
 
-int Boss::DriveDefeated() {
+DriveResult Boss::DriveDefeated() {
     FreeEverything();
     phase = BossPhase::Clearing;
     timer = 0;
     PlayOnce(deathSound);
-    lastResult = 0;
+    lastResult = kDriveNothing;
     DrawBattle();
-    return 0;
+    return kDriveNothing;
 }
 
-int Boss::DriveClearing() {
+DriveResult Boss::DriveClearing() {
     timer = timer + 1;
     DrawClearPicture();
     if (timer == kClearEnd) {
         phase = BossPhase::Interval;
-        lastResult = kBattleOver;
+        lastResult = kDriveBattleOver;
     } else {
-        lastResult = 0;
+        lastResult = kDriveNothing;
     }
     DrawBattle();
     return lastResult;
@@ -367,8 +363,8 @@ void Boss::DrawClearPicture() {
 // =========================================================================================
 // Hits and grazes
 
-void Boss::ClearBulletsForBomb(int bombActive) {
-    if (bombActive != 1) return;
+void Boss::ClearBulletsForBomb(bool bombActive) {
+    if (!bombActive) return;
     for (int i = 0; i < BulletPool::kSize; ++i) {
         BulletState state = bullets[i].state;
         if (state == BulletState::Active || state == BulletState::Faded) bullets.Free(i);
@@ -395,12 +391,12 @@ void Boss::HitFamiliarsWithShots(PlayerShot* shots) {
     }
 }
 
-int Boss::TestPlayerHit(float px, float py) {
-    if (phase == BossPhase::Fight && SquaredDistance(px, py, x, y) < kBodyRadiusSquared) return 1;
-    if (HitBullets(px, py)) return 1;
-    if (HitLasers(px, py)) return 1;
-    if (HitFamiliars(px, py)) return 1;
-    return 0;
+DriveResult Boss::TestPlayerHit(float px, float py) {
+    if (phase == BossPhase::Fight && SquaredDistance(px, py, x, y) < kBodyRadiusSquared) return kDrivePlayerHit;
+    if (HitBullets(px, py)) return kDrivePlayerHit;
+    if (HitLasers(px, py)) return kDrivePlayerHit;
+    if (HitFamiliars(px, py)) return kDrivePlayerHit;
+    return kDriveNothing;
 }
 
 // Every bullet touching the player is handled, so several Active ones can vanish at once.
@@ -452,28 +448,28 @@ int Boss::CountGrazes(float px, float py) {
 // =========================================================================================
 // The boss's own step
 
-void Boss::UpdateBoss(int damage, int talking) {
-    if (talking == 0) timer = timer + 1;
+void Boss::UpdateBoss(int damage, bool talking) {
+    if (!talking) timer = timer + 1;
     ApplyMove();
     CountDownSeconds();
     exitSignal = 0;
     TakeDamage(damage);
     if (hp == 0 && phase != BossPhase::Interval) EndAttack();
-    if (hp == 0 && exitMode == kExitModeReturns && timer == kReturnTimer) {
+    if (hp == 0 && ExitMode::Of(exitMode).newCostume && timer == kReturnTimer) {
         if (costume != kLastCostume) costume = costume + 1;
         MoveTo(kHomeX, kHomeY, kMoveFrames);
     }
-    if (exitMode == kExitModeFlyIn && timer == kReturnTimer) {
+    if (exitMode == ExitMode::kFlyIn && timer == kReturnTimer) {
         exitMode = 0;
         MoveTo(kHomeX, kHomeY, kMoveFrames);
     }
-    if (moveMode == 2 && timer == kFlyHomeTimer) MoveTo(kHomeX, kHomeY, kMoveFrames);
+    if (moveMode == kMoveFliesHome && timer == kFlyHomeTimer) MoveTo(kHomeX, kHomeY, kMoveFrames);
     const char* name = attackTable->Name(attackIndex);
     nameWidth = TextWidthDefaultFont(name, static_cast<int>(std::strlen(name)), 0);
 }
 
 void Boss::ApplyMove() {
-    if (moveFrames <= 0 || moveMode < 1) return;
+    if (moveFrames <= 0 || moveMode == kMoveStill) return;
     moveFrames = moveFrames - 1;
     x = x + fm::Cos(moveAngle) * moveSpeed;
     y = y + fm::Sin(moveAngle) * moveSpeed;
@@ -499,7 +495,7 @@ void Boss::EndAttack() {
     }
     phase = BossPhase::Interval;
     moveFrames = 0;
-    if (exitMode > 0) {
+    if (ExitMode::Of(exitMode).leaves) {
         MoveTo(x < kHomeX ? kExitLeftX : kExitRightX, kExitY, kMoveFrames);
         exitSignal = 1;
         timer = kPauseAfterExit;
@@ -560,7 +556,7 @@ void Boss::DrawCircle() {
     float t = static_cast<float>(timer);
     float scale = 0.3f + 0.1f * fm::Sin(t / 100.0f);
     float angle = t / 90.0f;
-    DrawImageRotatedF(x, y, scale, angle, circleImages[exitMode % 2], 1, 0, 0);
+    DrawImageRotatedF(x, y, scale, angle, circleImages[ExitMode::Of(exitMode).spellCard ? 1 : 0], 1, 0, 0);
 }
 
 void Boss::DrawBossSprite() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/BossModes.h"
 #include "engine/BossPhase.h"
 #include "engine/BulletPool.h"
 #include "engine/BulletSpec.h"
@@ -53,14 +54,15 @@ public:
     // start, the earlier slots are passed over and it wears the costume it would have reached
     // by then. Right after StartBattle.
     void SkipToSlot(int slot);
-    // One battle frame: 1 when the player was touched, -999 when the clear animation ends.
-    int Drive(float playerX, float playerY, PlayerShot* shots, int damage, int bombActive, int talking);
-    void UpdateBoss(int damage, int talking);
+    // One battle frame, with the player's beam clearing bullets and the conversation holding the
+    // attack.
+    DriveResult Drive(float playerX, float playerY, PlayerShot* shots, int damage, bool bombActive, bool talking);
+    void UpdateBoss(int damage, bool talking);
     void Wander(int frames);
     void MoveTo(float tx, float ty, int frames);
-    // 1 when the point touches the boss's body, a bullet, a laser or a familiar; the Active
-    // bullets touching it are freed.
-    int TestPlayerHit(float px, float py);
+    // kDrivePlayerHit when the point touches the boss's body, a bullet, a laser or a familiar;
+    // the Active bullets touching it are freed.
+    DriveResult TestPlayerHit(float px, float py);
     // The grazes of this frame: bullets whose ring reaches the point and that still give one.
     // A step of Drive, only in frames without a hit; public for the benchmark.
     int CountGrazes(float px, float py);
@@ -94,18 +96,18 @@ public:
     float moveAngle = 0.0f;
     float moveSpeed = 0.0f;
     BossPhase phase = BossPhase::Interval;
-    int32_t lastResult = 0;
+    DriveResult lastResult = kDriveNothing;
     int32_t timer = -120;    // frames since the attack began; negative in the pause before it
     int32_t timeLeft = -99;  // seconds
     int32_t hp = 0;
     int32_t maxHp = 0;
     int32_t costume = 0;
     int32_t attackIndex = 0;
-    int32_t moveMode = 0;  // 0 frozen, 1 moves, 2 moves and flies home 30 frames into the pause
+    MoveMode moveMode = kMoveStill;
     int32_t moveFrames = 0;
     int32_t difficulty = 0;
     int32_t grazeCount = 0;
-    int32_t exitMode = 0;  // 0 stay, >0 leave; 1 come back in the next costume; 100 fly in
+    int32_t exitMode = 0;  // an ExitMode's Code, or ExitMode::kFlyIn
     int32_t nameWidth = 0;
     int32_t exitSignal = 0;    // 1 in the frame the boss starts to leave after an attack
     int32_t spellTexture = 0;  // -1, or the season picture behind this frame
@@ -118,11 +120,11 @@ private:
     float HitRadiusOf(const Bullet& b) const;
 
     // Steps of Drive.
-    void ClearBulletsForBomb(int bombActive);
+    void ClearBulletsForBomb(bool bombActive);
     void HitFamiliarsWithShots(PlayerShot* shots);
-    int DriveFight(float playerX, float playerY, int damage, int talking);
-    int DriveDefeated();
-    int DriveClearing();
+    DriveResult DriveFight(float playerX, float playerY, int damage, bool talking);
+    DriveResult DriveDefeated();
+    DriveResult DriveClearing();
     void DrawClearPicture();
 
     // Steps of TestPlayerHit.

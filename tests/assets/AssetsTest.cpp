@@ -5,7 +5,6 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "formats/Cp932.h"
 #include "platform.h"
 
 extern const unsigned char kWindowIconPng[];
@@ -666,16 +666,8 @@ TEST_F(AssetAudio, MusicLoopsSeamlesslyAndLastsOverAMinute) {
 // ---- the conversation ----
 
 std::string ToUtf8(const std::string& cp932) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    std::string in = cp932, out(in.size() * 3 + 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t inLeft = in.size(), outLeft = out.size();
-    size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1)) return "<invalid>";
-    out.resize(out.size() - outLeft);
-    return out;
+    std::string out;
+    return Cp932(Cp932::Way::ToUtf8).Convert(cp932, out, false) ? out : "<invalid>";
 }
 
 TEST(AssetScript, ConversationReadsWithTheGamesReaderAndEndsOnANegativeRecord) {

@@ -4,6 +4,7 @@
 # stderr and status 2.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
+SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 game="$BUILD_DIR/kiritou"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -24,10 +25,12 @@ for word in --replay --help --version "P or Pause" F11 Alt+Enter F12 .local/shar
   grep -qF -- "$word" "$out/1" || fail "--help does not mention $word"
 done
 
-# The attacks by slot, with the spell cards' names in UTF-8.
+# The attacks by slot (as tests/e2e/tracecheck.py lists them), with the spell cards' names in UTF-8.
+slot() { python3 "$SOURCE_DIR/tests/e2e/tracecheck.py" slot "$1"; }
+spring=$(slot "rain flower") last=$(slot "season familiars")
 grep -qx '   0  normal attack 1' "$out/1" || fail "--help does not list slot 0 as normal attack 1"
-grep -qx '   2  春眠「春眠暁を覚えず」' "$out/1" || fail "--help does not list the spring card at slot 2"
-grep -qx '  10  春夏秋冬「し☆き永眠」' "$out/1" || fail "--help does not list the last card at slot 10"
+grep -qx "$(printf '%4d' "$spring")  春眠「春眠暁を覚えず」" "$out/1" || fail "--help does not list the spring card at slot $spring"
+grep -qx "$(printf '%4d' "$last")  春夏秋冬「し☆き永眠」" "$out/1" || fail "--help does not list the last card at slot $last"
 
 run --version
 [[ $status == 0 && $(cat "$out/1") =~ ^kiritou\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||

@@ -9,21 +9,8 @@ set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 source "$SOURCE_DIR/tests/e2e/xvfb.bash"
-tmp=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $tmp/game.err ]] && sed 's/^/  game: /' "$tmp/game.err" >&2
-  exit 1
-}
-cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
-cc -O1 -o "$tmp/png-probe" "$SOURCE_DIR/tests/e2e/png-probe.c" $(pkg-config --cflags --libs sdl2 SDL2_image)
+e2e_setup -9 pid
+build_png_probe
 export XDG_DATA_HOME="$tmp/data" XDG_PICTURES_DIR="$tmp/pictures" SDL_AUDIODRIVER=dummy
 now() { date +%s.%N; }
 took() { python3 -c "import sys; print(round(float(sys.argv[2]) - float(sys.argv[1]), 2))" "$1" "$2"; }
@@ -36,12 +23,7 @@ start_game() {
   : >"$tmp/game.err"
   (cd "$BUILD_DIR" && exec setpriv --pdeathsig KILL ./kiritou >/dev/null 2>"$tmp/game.err") &
   pid=$!
-  find_window() { window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1); [[ -n $window ]]; }
-  poll 20 find_window || fail "no window"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
-  poll 20 title_shown || fail "no title screen"
-  sleep 0.3
+  await_title "$pid"
 }
 tap() {
   xdotool keydown "$1"

@@ -15,20 +15,7 @@ else
   exit 77
 fi
 source "$SOURCE_DIR/tests/e2e/xvfb.bash"
-tmp=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $tmp/game.err ]] && sed 's/^/  game: /' "$tmp/game.err" >&2
-  exit 1
-}
-cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
+e2e_setup -9 pid
 replays="$tmp/data/kiritou/replays"
 pictures="$tmp/pictures"
 mkdir -p "$replays" "$pictures"
@@ -66,12 +53,7 @@ XDG_DATA_HOME="$tmp/data" XDG_PICTURES_DIR="$pictures" SDL_AUDIODRIVER=dummy \
 pid=$!
 poll 20 test -s "$tmp/game.pid" || fail "the game did not start: $(cat "$tmp/game.err")"
 game=$(cat "$tmp/game.pid")
-find_window() { window=$(xdotool search --pid "$game" 2>/dev/null | head -n 1); [[ -n $window ]]; }
-poll 20 find_window || fail "no window"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
-poll 20 title_shown || fail "no title screen"
-sleep 0.3
+await_title "$game"
 tap() {
   xdotool keydown "$1"
   sleep 0.12

@@ -10,42 +10,12 @@ BUILD_DIR=${BUILD_DIR:-$PWD}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 game="$BUILD_DIR/kiritou"
 runner="$BUILD_DIR/kiritou-headless"
-tmp=$(mktemp -d)
-xvfb_pid="" wm_pid="" game_pid=""
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+e2e_setup game_pid
+build_png_probe
 
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $tmp/game.err ]] && sed 's/^/  game: /' "$tmp/game.err" >&2
-  exit 1
-}
-
-poll() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
-cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
-cc -O1 -o "$tmp/png-probe" "$SOURCE_DIR/tests/e2e/png-probe.c" $(pkg-config --cflags --libs sdl2 SDL2_image)
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" </dev/null &
-xvfb_pid=$!
-poll 15 test -s "$tmp/display" || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-openbox --sm-disable >"$tmp/wm.log" 2>&1 </dev/null &
-wm_pid=$!
-poll 15 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_xvfb "$tmp"
+start_wm
 
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_PICTURES_DIR="$tmp/pictures"
 mkdir -p "$HOME"
@@ -60,15 +30,6 @@ start_game() {
     [[ -n $window ]]
   }
   poll 20 find_window || fail "no window"
-}
-# end_game SECONDS: waits for the game to end by itself; its status in $status.
-end_game() {
-  poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end by itself"
-  set +e
-  wait "$game_pid"
-  status=$?
-  set -e
-  game_pid=""
 }
 tap() {
   xdotool keydown --window "$window" "$1"

@@ -8,30 +8,15 @@ set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 game="$BUILD_DIR/kiritou"
-tmp=$(mktemp -d)
 source "$SOURCE_DIR/tests/e2e/xvfb.bash"
-wm_pid="" game_pid=""
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$tmp"
+e2e_setup game_pid
+fail_also() {
+  [[ -s ${settings:-} ]] && sed 's/^/  settings: /' "$settings" | grep -v '^  settings: #' >&2
+  return 0
 }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $tmp/game.err ]] && sed 's/^/  game: /' "$tmp/game.err" >&2
-  [[ -s $settings ]] && sed 's/^/  settings: /' "$settings" | grep -v '^  settings: #' >&2
-  exit 1
-}
-
-cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
 # Room for a window twice the picture's size.
 start_xvfb "$tmp" 2400x1800x24
-openbox --sm-disable >"$tmp/wm.log" 2>&1 </dev/null &
-wm_pid=$!
-poll 15 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_wm
 
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
 mkdir -p "$HOME"
@@ -50,14 +35,6 @@ start_game() {
   title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
   poll 20 title_shown || fail "no title screen"
   sleep 0.3
-}
-end_game() {
-  poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end by itself"
-  set +e
-  wait "$game_pid"
-  status=$?
-  set -e
-  game_pid=""
 }
 tap() {
   for key in "$@"; do

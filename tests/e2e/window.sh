@@ -7,22 +7,7 @@ set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$PWD}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 source "$SOURCE_DIR/tests/e2e/xvfb.bash"
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $tmp/game.err ]] && sed 's/^/  game: /' "$tmp/game.err" >&2
-  exit 1
-}
-
-cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
+e2e_setup game_pid
 
 start_xvfb "$tmp"
 

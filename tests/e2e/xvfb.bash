@@ -39,3 +39,74 @@ stop_xvfb() {
 # A signal ends the script through its exit trap.
 trap 'exit 143' TERM
 trap 'exit 130' INT
+
+# The set-up of the scripts that run the real game on the server. e2e_setup [-SIGNAL] VAR...
+# makes the temporary folder $tmp and builds the window probe $tmp/x11-window; at exit it sends
+# SIGNAL (default TERM) to the processes whose ids the named variables hold then, stops a window
+# manager and the server and removes $tmp.
+e2e_setup() {
+  e2e_signal=TERM
+  if [[ ${1:-} == -* ]]; then
+    e2e_signal=${1#-}
+    shift
+  fi
+  e2e_pids=("$@")
+  local name
+  for name in "$@"; do printf -v "$name" '%s' ""; done
+  tmp=$(mktemp -d)
+  trap e2e_cleanup EXIT
+  cc -O1 -o "$tmp/x11-window" "$SOURCE_DIR/tests/e2e/x11-window.c" -lX11
+}
+e2e_cleanup() {
+  local name
+  for name in "${e2e_pids[@]}"; do
+    [[ -n ${!name} ]] && kill -"$e2e_signal" "${!name}" 2>/dev/null || true
+  done
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$tmp"
+}
+
+# fail MESSAGE: says why on stderr, the game's own messages ($tmp/game.err) below, and ends the
+# script. A script that has more to show defines fail_also.
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -s $tmp/game.err ]] && sed 's/^/  game: /' "$tmp/game.err" >&2
+  [[ $(type -t fail_also) == function ]] && fail_also
+  exit 1
+}
+
+# build_png_probe: $tmp/png-probe, which reads a pixel of a PNG file.
+build_png_probe() {
+  cc -O1 -o "$tmp/png-probe" "$SOURCE_DIR/tests/e2e/png-probe.c" $(pkg-config --cflags --libs sdl2 SDL2_image)
+}
+
+# start_wm: a window manager on the server, as on any desktop (wm_pid).
+wm_pid=""
+start_wm() {
+  openbox --sm-disable >"$tmp/wm.log" 2>&1 </dev/null &
+  wm_pid=$!
+  poll 15 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+}
+
+# await_title PID: the window of the game PID in $window, focused, its title screen shown.
+window=""
+await_title() {
+  local game=$1
+  find_window() { window=$(xdotool search --pid "$game" 2>/dev/null | head -n 1); [[ -n $window ]]; }
+  poll 20 find_window || fail "no window"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
+  poll 20 title_shown || fail "no title screen"
+  sleep 0.3
+}
+
+# end_game SECONDS: waits for the game $game_pid to end by itself; its status in $status.
+end_game() {
+  poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end by itself"
+  set +e
+  wait "$game_pid"
+  status=$?
+  set -e
+  game_pid=""
+}

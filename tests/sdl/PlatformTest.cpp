@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "StereoWav.h"
 #include "platform.h"
 #include "sdl/Backend.h"
 
@@ -19,23 +20,8 @@ namespace {
 
 // A silent 16-bit mono WAV file, a tenth of a second long unless told.
 std::string MakeWav(const std::string& name, int samples = 4410) {
-    std::vector<unsigned char> wav;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 255);
-    };
-    auto put16 = [&](uint16_t v) {
-        for (int i = 0; i < 2; ++i) wav.push_back((v >> (8 * i)) & 255);
-    };
-    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-    tag("RIFF"), put32(36 + samples * 2), tag("WAVE");
-    tag("fmt "), put32(16), put16(1), put16(1), put32(44100), put32(88200), put16(2), put16(16);
-    tag("data"), put32(samples * 2);
-    wav.resize(wav.size() + samples * 2, 0);
-    std::string path = ::testing::TempDir() + "kiritou_platform_" + name + ".wav";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(wav.data(), 1, wav.size(), f);
-    std::fclose(f);
-    return path;
+    return WriteWav(::testing::TempDir() + "kiritou_platform_" + name + ".wav", 1, samples,
+                    [](int, int) { return int16_t{0}; });
 }
 
 class Headless : public ::testing::Test {

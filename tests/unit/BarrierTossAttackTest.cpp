@@ -9,14 +9,9 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::LiveBullets;
-using boss_test::NewBoss;
-using boss_test::Plays;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<BarrierTossAttack>();
+const int kSlot = SlotOf<BarrierTossAttack>();
 
 struct Toss {
     int vxDraw, vyDraw, tagDraw;  // RandomUpTo(400), RandomUpTo(300), RandomUpTo(2000)

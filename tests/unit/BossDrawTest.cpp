@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BossTestSupport.h"
+#include "attacks/RainFlowerAttack.h"
+#include "attacks/SeasonFamiliarsAttack.h"
 #include "engine/FloatMath.h"
 
 namespace {
@@ -19,7 +21,7 @@ std::unique_ptr<Boss> SpringCardBoss(BossPhase phase) {
     boss->y = 150.0f;
     boss->phase = phase;
     boss->timer = 100;
-    boss->attackIndex = 2;
+    boss->attackIndex = boss_test::SlotOf<RainFlowerAttack>();
     boss->exitMode = 1;
     boss->costume = 1;
     boss->maxHp = 27500;
@@ -48,7 +50,7 @@ TEST(BossDraw, FightFrameDrawsEveryItemInOrder) {
     ASSERT_EQ(Ops(), expected);
     const auto& c = rec::Calls();
     EXPECT_EQ(c[0].num, (std::vector<double>{1}));
-    // The circle: picture exitMode % 2, 0.3 + 0.1 sin(100/100) and 100/90 in float.
+    // The circle: picture 1 for a spell card's exit, else 0; 0.3 + 0.1 sin(100/100) and 100/90 in float.
     EXPECT_EQ(c[1].num,
               (std::vector<double>{123.9f, 150, 0x1.895ddcp-2, 0x1.1c71c8p+0, double(boss->circleImages[1]), 1, 0, 0}));
     EXPECT_EQ(c[2].num, (std::vector<double>{123.9f, 150, 1, 0, double(boss->bossImages[1]), 1, 0, 0}));
@@ -59,7 +61,7 @@ TEST(BossDraw, FightFrameDrawsEveryItemInOrder) {
     EXPECT_EQ(c[6].text, " 30");
     EXPECT_EQ(boss->nameWidth, 176);  // 22 bytes
     EXPECT_EQ(c[7].num, (std::vector<double>{450, 40, kWhite, 0}));
-    EXPECT_EQ(c[7].text, boss->attackTable->attackNames[2]);
+    EXPECT_EQ(c[7].text, boss->attackTable->attackNames[boss->attackIndex]);
     EXPECT_EQ(c[8].num, (std::vector<double>{113, 700, double(boss->markerImage), 1}));
     EXPECT_EQ(c[9].num, (std::vector<double>{0}));
 }
@@ -168,7 +170,7 @@ TEST(BossDraw, SecondsNameAndMarker) {
         boss->timeLeft = k.timeLeft;
         boss->timer = k.timer;
         boss->x = k.x;
-        boss->attackIndex = 10;
+        boss->attackIndex = boss_test::SlotOf<SeasonFamiliarsAttack>();
         boss->nameWidth = 160;
         boss->DrawBattle();
         EXPECT_EQ(rec::CallsNamed("DrawTextFormattedDefaultFont").at(0).text, k.seconds);

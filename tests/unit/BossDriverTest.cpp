@@ -21,7 +21,7 @@ TEST(BossDriver, StartBattleClearsTheLastBattle) {
     boss->attackIndex = 10;
     boss->grazeCount = 77;
     boss->moveFrames = 5;
-    boss->moveMode = 0;
+    boss->moveMode = kMoveStill;
     boss->hp = boss->maxHp = 100;
     boss->StartBattle(2);
     EXPECT_EQ(boss->x, 336.0f);
@@ -183,7 +183,7 @@ TEST(BossDriver, MoveToSetsAStraightMoveOfTheGivenFrames) {
     auto boss = NewBoss();
     boss->x = 100;
     boss->y = 100;
-    boss->moveMode = 1;
+    boss->moveMode = kMoveFree;
     boss->MoveTo(130, 140, 10);
     EXPECT_EQ(boss->moveFrames, 10);
     EXPECT_EQ(boss->moveSpeed, 5.0f);
@@ -198,7 +198,7 @@ TEST(BossDriver, MoveModeZeroFreezesTheBoss) {
     auto boss = NewBoss();
     boss->x = 100;
     boss->y = 100;
-    boss->moveMode = 0;
+    boss->moveMode = kMoveStill;
     boss->MoveTo(130, 140, 10);
     boss->UpdateBoss(0, 1);
     EXPECT_EQ(boss->x, 100.0f);
@@ -234,7 +234,7 @@ TEST(BossWander, DrawsXThenYThenMirrorAndClampsTheTarget) {
         rec::ClearCalls();
         EXPECT_EQ(boss->moveFrames, 50);
         EXPECT_EQ(boss->moveAngle, fm::Atan2(c.ty - c.y, c.tx - c.x));
-        boss->moveMode = 1;
+        boss->moveMode = kMoveFree;
         for (int f = 0; f < 50; ++f) boss->UpdateBoss(0, 1);
         EXPECT_NEAR(boss->x, c.tx, 2e-3) << c.x << "," << c.y;
         EXPECT_NEAR(boss->y, c.ty, 2e-3) << c.x << "," << c.y;

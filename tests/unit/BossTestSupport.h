@@ -65,6 +65,18 @@ inline void StartAt(Boss& boss, int slot, int difficulty) {
     boss.y = 150.0f;
 }
 
+// A new boss in the attack of `slot` on `difficulty`, past its first frame, its pool emptied and
+// the calls cleared, about to run frame t: what an attack's later frames are tested from.
+inline std::unique_ptr<Boss> PastFirstFrame(int slot, int difficulty, int t) {
+    auto boss = NewBoss();
+    StartAt(*boss, slot, difficulty);
+    Drive(*boss);
+    boss->bullets.FreeAll();
+    boss->timer = t;
+    rec::ClearCalls();
+    return boss;
+}
+
 // The maxima RandomUpTo was called with since the calls were last cleared.
 inline std::vector<int> RandomMaxima() {
     std::vector<int> maxima;

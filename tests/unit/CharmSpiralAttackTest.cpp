@@ -8,13 +8,9 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::NewBoss;
-using boss_test::Plays;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<CharmSpiralAttack>();
+const int kSlot = SlotOf<CharmSpiralAttack>();
 
 struct Spiral {
     int difficulty, arms, layers;

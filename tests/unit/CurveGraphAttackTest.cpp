@@ -12,25 +12,12 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::LiveBullets;
-using boss_test::NewBoss;
-using boss_test::Plays;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<CurveGraphAttack>();
+const int kSlot = SlotOf<CurveGraphAttack>();
 
 // A graph card of `difficulty` past its first frame, its pool emptied, about to run frame t.
-std::unique_ptr<Boss> GraphAt(int difficulty, int t) {
-    auto boss = NewBoss();
-    StartAt(*boss, kSlot, difficulty);
-    Drive(*boss);
-    boss->bullets.FreeAll();
-    boss->timer = t;
-    rec::ClearCalls();
-    return boss;
-}
+std::unique_ptr<Boss> GraphAt(int difficulty, int t) { return PastFirstFrame(kSlot, difficulty, t); }
 
 int LiveLasers(const Boss& boss) {
     int n = 0;

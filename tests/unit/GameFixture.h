@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,36 +15,19 @@
 #include "app/Game.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
+#include "formats/Cp932.h"
 #include "platform.h"
 
 namespace testutil {
 
 inline std::string Utf8(const std::string& sjis) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    std::string out(sjis.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(sjis.data());
-    size_t inLeft = sjis.size();
-    char* dst = out.data();
-    size_t outLeft = out.size();
-    size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1)) return "<not CP932>";
-    out.resize(out.size() - outLeft);
-    return out;
+    std::string out;
+    return Cp932(Cp932::Way::ToUtf8).Convert(sjis, out, false) ? out : "<not CP932>";
 }
 
 inline std::string Sjis(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* dst = out.data();
-    size_t outLeft = out.size();
-    size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1)) return "<not UTF-8>";
-    out.resize(out.size() - outLeft);
-    return out;
+    std::string out;
+    return Cp932(Cp932::Way::FromUtf8).Convert(utf8, out, false) ? out : "<not UTF-8>";
 }
 
 // Writes `bytes` to `path`, making its folders.

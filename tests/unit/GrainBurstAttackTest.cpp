@@ -8,14 +8,9 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::LiveBullets;
-using boss_test::NewBoss;
-using boss_test::Plays;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<GrainBurstAttack>();
+const int kSlot = SlotOf<GrainBurstAttack>();
 
 struct Grain {
     int speedDraw, angleDraw, colourDraw;  // RandomUpTo(400), RandomUpTo(62831), RandomUpTo(1)

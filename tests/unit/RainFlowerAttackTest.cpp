@@ -9,12 +9,9 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::NewBoss;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<RainFlowerAttack>();
+const int kSlot = SlotOf<RainFlowerAttack>();
 
 // A hop of Wander that lands where the boss stands: x + 100 - 100, y + 60 - 60.
 void QueueStandStill() {

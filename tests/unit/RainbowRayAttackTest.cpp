@@ -9,14 +9,9 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::LiveBullets;
-using boss_test::NewBoss;
-using boss_test::Plays;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<RainbowRayAttack>();
+const int kSlot = SlotOf<RainbowRayAttack>();
 
 // The sun is left in the first frame; from 180 it fires a ring every frame, with its sound,
 // n rays by difficulty turned by t / 120; only the rings of every twelfth frame are tagged to

@@ -12,28 +12,15 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::LiveBullets;
-using boss_test::NewBoss;
-using boss_test::Plays;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<SeasonFamiliarsAttack>();
+const int kSlot = SlotOf<SeasonFamiliarsAttack>();
 constexpr float kPlayerX = 336.0f;  // where boss_test::Drive puts the ship
 constexpr float kPlayerY = 540.0f;
 
 // The final card of `difficulty` past its first frame (familiars placed), its pool emptied,
 // about to run frame t; the familiars still stand where frame 0 put them.
-std::unique_ptr<Boss> FinalAt(int difficulty, int t) {
-    auto boss = NewBoss();
-    StartAt(*boss, kSlot, difficulty);
-    Drive(*boss);
-    boss->bullets.FreeAll();
-    boss->timer = t;
-    rec::ClearCalls();
-    return boss;
-}
+std::unique_ptr<Boss> FinalAt(int difficulty, int t) { return PastFirstFrame(kSlot, difficulty, t); }
 
 std::map<int, int> CountByTag(const Boss& boss) {
     std::map<int, int> tags;

@@ -8,13 +8,9 @@
 
 namespace {
 
-using boss_test::Drive;
-using boss_test::NewBoss;
-using boss_test::Plays;
-using boss_test::RandomMaxima;
-using boss_test::StartAt;
+using namespace boss_test;  // the attack tests' shared steps (BossTestSupport.h)
 
-const int kSlot = boss_test::SlotOf<TwinSpiralAttack>();
+const int kSlot = SlotOf<TwinSpiralAttack>();
 
 // Offsets g0, g1, g2 of 1, 2 and 3.1415 radians.
 void QueueOffsets() {

@@ -1,10 +1,10 @@
 #include "Script.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "formats/Cp932.h"
 
 namespace assetgen {
 
@@ -33,21 +33,16 @@ const Line kLines[] = {
 };
 
 std::string ToCp932(const char* utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    Cp932 converter(Cp932::Way::FromUtf8);
+    if (!converter.Works()) {
         std::fprintf(stderr, "assetgen: no CP932 converter\n");
         std::exit(1);
     }
-    std::string in(utf8), out(in.size() * 2 + 4, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t inLeft = in.size(), outLeft = out.size();
-    if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1)) {
+    std::string out;
+    if (!converter.Convert(utf8, std::strlen(utf8), out, false)) {
         std::fprintf(stderr, "assetgen: cannot convert \"%s\" to CP932\n", utf8);
         std::exit(1);
     }
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/WavHeader.h"
+
 namespace assetgen {
 
 double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
@@ -120,37 +122,13 @@ void NormaliseStereo(Stereo& s, double rmsDb, double ceiling) {
     for (float& v : s.r) v = Limit(v * gain, ceiling);
 }
 
-namespace {
-void Put32(std::vector<unsigned char>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-void PutTag(std::vector<unsigned char>& b, const char* tag) {
-    for (const char* p = tag; *p; ++p) b.push_back(static_cast<unsigned char>(*p));
-}
-void Put16(std::vector<unsigned char>& b, uint16_t v) {
-    b.push_back(static_cast<unsigned char>(v));
-    b.push_back(static_cast<unsigned char>(v >> 8));
-}
-}  // namespace
-
 std::vector<unsigned char> WavBytes(const Mono& m) {
     std::vector<unsigned char> b;
     const uint32_t data = static_cast<uint32_t>(m.size() * 2);
-    PutTag(b, "RIFF");
-    Put32(b, 36 + data);
-    PutTag(b, "WAVEfmt ");
-    Put32(b, 16);
-    Put16(b, 1);
-    Put16(b, 1);
-    Put32(b, kRate);
-    Put32(b, kRate * 2);
-    Put16(b, 2);
-    Put16(b, 16);
-    PutTag(b, "data");
-    Put32(b, data);
+    wav::PutHeader(b, 1, kRate, data);
     for (float v : m) {
         long s = std::lround(std::clamp(static_cast<double>(v), -1.0, 1.0) * 32767);
-        Put16(b, static_cast<uint16_t>(static_cast<int16_t>(s)));
+        wav::PutSample(b, static_cast<int16_t>(s));
     }
     return b;
 }

@@ -100,7 +100,7 @@ void HeadlessRunner::Trace(int frame, const Game& game) {
 // The Game hands bossResult to the next frame's Player::Update; a hit that never arrives
 // costs no life, while the bullet that touched the ship has already vanished as usual.
 void HeadlessRunner::KeepShipAlive(Game& game) const {
-    if (game.bossResult == 1) game.bossResult = 0;
+    if (game.bossResult == kDrivePlayerHit) game.bossResult = kDriveNothing;
 }
 
 // What the game started during this frame sounds from the start of the frame's block.

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/CommandLine.h"
-#include "session/Echoed.h"
+#include "cli/OptionReader.h"
 
 namespace {
 
@@ -19,14 +19,6 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
     out = value;
     return true;
 }
-
-using Handler = bool (*)(const std::string& value, Options& options, std::string& error);
-
-struct OptionEntry {
-    const char* name;
-    bool takesValue;
-    Handler handle;
-};
 
 bool Frames(const std::string& value, Options& o, std::string& error) {
     long long n = 0;
@@ -43,16 +35,6 @@ bool Seed(const std::string& value, Options& o, std::string& error) {
     return true;
 }
 
-bool Input(const std::string& value, Options& o, std::string&) {
-    o.inputFile = value;
-    return true;
-}
-
-bool ReplayFile(const std::string& value, Options& o, std::string&) {
-    o.replayFile = value;
-    return true;
-}
-
 bool Shot(const std::string& value, Options& o, std::string& error) {
     size_t colon = value.find(':');
     long long frame = 0;
@@ -60,31 +42,6 @@ bool Shot(const std::string& value, Options& o, std::string& error) {
         !ParseNumber(value.substr(0, colon), 1, 100000000, frame))
         return error = "--screenshot wants FRAME:FILE.png, FRAME from 1", false;
     o.screenshots.push_back(Screenshot{static_cast<int>(frame), value.substr(colon + 1)});
-    return true;
-}
-
-bool Dat(const std::string& value, Options& o, std::string&) {
-    o.datDir = value;
-    return true;
-}
-
-bool Trace(const std::string& value, Options& o, std::string&) {
-    o.traceFile = value;
-    return true;
-}
-
-bool FrameTimes(const std::string& value, Options& o, std::string&) {
-    o.frameTimesFile = value;
-    return true;
-}
-
-bool Audio(const std::string& value, Options& o, std::string&) {
-    o.audioFile = value;
-    return true;
-}
-
-bool TraceBullets(const std::string&, Options& o, std::string&) {
-    o.traceBullets = true;
     return true;
 }
 
@@ -98,64 +55,42 @@ bool TraceBulletFrames(const std::string& value, Options& o, std::string& error)
     return true;
 }
 
-bool Invincible(const std::string&, Options& o, std::string&) {
-    o.invincible = true;
-    return true;
+// An option whose value is kept as it is, in `field`.
+OptionReader::ValueHandler Keep(std::string& field) {
+    return [&field](const std::string& value, std::string&) {
+        field = value;
+        return true;
+    };
 }
 
-bool PlainDrawing(const std::string&, Options& o, std::string&) {
-    o.plainDrawing = true;
-    return true;
+// An option whose value READ checks and keeps in `options`.
+OptionReader::ValueHandler Check(bool (*read)(const std::string&, Options&, std::string&), Options& options) {
+    return [read, &options](const std::string& value, std::string& error) { return read(value, options, error); };
 }
-
-bool Attack(const std::string& value, Options& o, std::string& error) {
-    return CommandLine::ParseAttackSlot(value, o.launch.practiceSlot, error);
-}
-
-bool Help(const std::string&, Options& o, std::string&) {
-    o.help = true;
-    return true;
-}
-
-constexpr OptionEntry kOptions[] = {
-    {"--frames", true, Frames},
-    {"--seed", true, Seed},
-    {"--input", true, Input},
-    {"--replay", true, ReplayFile},
-    {"--screenshot", true, Shot},
-    {"--dat", true, Dat},
-    {"--trace", true, Trace},
-    {"--trace-bullets", false, TraceBullets},
-    {"--audio", true, Audio},
-    {"--invincible", false, Invincible},
-    {"--help", false, Help},
-    {"--trace-bullets-frames", true, TraceBulletFrames},
-    {"--frame-times", true, FrameTimes},
-    {"--plain-drawing", false, PlainDrawing},
-    {"--attack", true, Attack},
-};
 
 }  // namespace
 
 bool OptionParser::Parse(int argc, char** argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i], value;
-        size_t equals = arg.find('=');
-        bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
-        if (inlineValue) value = arg.substr(equals + 1), arg = arg.substr(0, equals);
-        const OptionEntry* entry = nullptr;
-        for (const OptionEntry& s : kOptions)
-            if (arg == s.name) entry = &s;
-        if (!entry) return error = "unknown argument: " + Echoed(arg), false;
-        if (!entry->takesValue && inlineValue) return error = arg + " takes no value", false;
-        if (entry->takesValue && !inlineValue) {
-            if (i + 1 >= argc) return error = arg + " wants a value", false;
-            value = argv[++i];
-        }
-        // An empty name would quietly mean "none" further on.
-        if (entry->takesValue && value.empty()) return error = arg + " wants a value, not an empty one", false;
-        if (!entry->handle(value, options, error)) return false;
-    }
+    // An empty name would quietly mean "none" further on.
+    OptionReader reader(true);
+    reader.Value("--frames", Check(Frames, options));
+    reader.Value("--seed", Check(Seed, options));
+    reader.Value("--input", Keep(options.inputFile));
+    reader.Value("--replay", Keep(options.replayFile));
+    reader.Value("--screenshot", Check(Shot, options));
+    reader.Value("--dat", Keep(options.datDir));
+    reader.Value("--trace", Keep(options.traceFile));
+    reader.Flag("--trace-bullets", options.traceBullets);
+    reader.Value("--audio", Keep(options.audioFile));
+    reader.Flag("--invincible", options.invincible);
+    reader.Flag("--help", options.help);
+    reader.Value("--trace-bullets-frames", Check(TraceBulletFrames, options));
+    reader.Value("--frame-times", Keep(options.frameTimesFile));
+    reader.Flag("--plain-drawing", options.plainDrawing);
+    reader.Value("--attack", [&options](const std::string& value, std::string& why) {
+        return CommandLine::ParseAttackSlot(value, options.launch.practiceSlot, why);
+    });
+    if (!reader.Parse(argc, argv, error)) return false;
     if (!options.replayFile.empty() && (options.seedGiven || !options.inputFile.empty()))
         return error = "--replay brings its own seed and keys: no --seed or --input with it", false;
     if (!options.help && options.frames == 0 && options.replayFile.empty())

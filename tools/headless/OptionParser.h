@@ -5,7 +5,7 @@
 
 #include "Options.h"
 
-// Each option is one entry of a table in OptionParser.cpp: a new option is one more entry
+// Read with the OptionReader both programs share: a new option is one more line of Parse
 // and one more field of Options.
 class OptionParser {
 public:
