@@ -178,6 +178,13 @@ TEST_F(DrawingPaths, TurnedAndZoomedBigPicturesGiveThePixelsOfThePlainWay) {
             SetBilinear(d.bilinear);
             const float x = 200.25f + 190.0f * static_cast<float>(k % 4), y = 330.5f + static_cast<float>(k % 3) * 7.0f;
             DrawImageRotatedF(x, y, d.scale, d.angle, d.image, d.transparent, static_cast<int>(k % 5 == 0), 0);
+            // A thin beam across the screen, as the lasers are: a few pixels of each row.
+            const float dx = 900.0f * std::cos(static_cast<float>(d.angle)),
+                        dy = 700.0f * std::sin(static_cast<float>(d.angle));
+            const float nx = -dy / 300.0f * static_cast<float>(1 + k % 4),
+                        ny = dx / 300.0f * static_cast<float>(1 + k % 4);
+            DrawImageQuadF(480 - dx + nx, 360 - dy + ny, 480 + dx + nx, 360 + dy + ny, 480 + dx - nx, 360 + dy - ny,
+                           480 - dx - nx, 360 - dy - ny, d.image, 1);
         }
         SetBilinear(0);
         SetBlendMode(kBlendNone, 0);

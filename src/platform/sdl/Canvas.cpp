@@ -243,14 +243,28 @@ void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowL
     if (count < 3) return;
     PolygonRows rows = RowsOf(corners, count);
     int rowFirst = std::max(rowLimit1, rows.first), rowEnd = std::min(rowLimit2, rows.end);
+    if (rowFirst >= rowEnd) return;
+    // Each edge from its upper end down, worked out once for all rows; an edge no row centre
+    // can cross (a level one) is left out.
+    struct Edge {
+        Point p;
+        double dx = 0.0, dy = 0.0, bottom = 0.0;
+    } edges[4];
+    int edgeCount = 0;
+    assert(count <= 4);
+    for (int i = 0; i < count; ++i) {
+        Point p = corners[i], q = corners[(i + 1) % count];
+        if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);  // same sums for a shared edge
+        if (!(q.y > p.y)) continue;
+        edges[edgeCount++] = Edge{p, q.x - p.x, q.y - p.y, q.y};
+    }
     for (int y = rowFirst; y < rowEnd; ++y) {
         double yc = y + 0.5;
         double left = 1e300, right = -1e300;
-        for (int i = 0; i < count; ++i) {
-            Point p = corners[i], q = corners[(i + 1) % count];
-            if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);  // same sums for a shared edge
-            if (yc < p.y || yc >= q.y) continue;
-            double x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+        for (int i = 0; i < edgeCount; ++i) {
+            const Edge& e = edges[i];
+            if (yc < e.p.y || yc >= e.bottom) continue;
+            double x = e.p.x + (yc - e.p.y) * e.dx / e.dy;
             left = std::min(left, x);
             right = std::max(right, x);
         }
@@ -301,7 +315,9 @@ const OutlineDirections outlineDirections;
 // reads only transparent pixels and drawing it would change nothing.
 bool VisibleColumns(const Picture& picture, const Affine& m, double yc, int& first, int& end) {
     constexpr double kMargin = 2.0;
-    if (!picture.hasOutline || end - first > 4096) return true;
+    // A short span costs less to draw than to narrow.
+    constexpr int kShortest = 64;
+    if (!picture.hasOutline || end - first < kShortest || end - first > 4096) return true;
     const double X = first + 0.5;
     const double u = m.a * X + m.b * yc + m.c, v = m.d * X + m.e * yc + m.f;
     const double uEnd = u + m.a * (end - first), vEnd = v + m.d * (end - first);
@@ -502,6 +518,23 @@ __attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFir
         } else {
             MapSpan<kMode, true>(row, x, x + 8, w, picture, opaque, strength);
             w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
+        }
+    }
+    // The last few pixels (all of a thin shape's row) as one group, the lanes beyond the end
+    // reading where the last pixel reads, and only the pixels of the span put back.
+    const int left = xEnd - x;
+    if (left >= 2) {
+        const __m256i tailLanes = _mm256_min_epi32(lanes, _mm256_set1_epi32(left - 1));
+        bool inside = false;
+        __m256i s = SampleBilinear8<kOpaque>(
+            picture, _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
+            _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv))), inside);
+        if (inside) {
+            alignas(32) uint32_t pixels[8] = {};
+            std::copy_n(row + x, left, pixels);
+            Store8<kMode>(pixels, _mm256_or_si256(s, opaqueBits), strength);
+            std::copy_n(pixels, left, row + x);
+            return;
         }
     }
     MapSpan<kMode, true>(row, x, xEnd, w, picture, opaque, strength);
