@@ -299,8 +299,8 @@ struct SpanWalk {
 };
 
 struct OutlineDirections {
-    double cosine[Picture::kOutlineSides];
-    double sine[Picture::kOutlineSides];
+    double cosine[Picture::kOutlineSides] = {};
+    double sine[Picture::kOutlineSides] = {};
     OutlineDirections() {
         for (int k = 0; k < Picture::kOutlineSides; ++k)
             cosine[k] = Picture::OutlineCos(k), sine[k] = Picture::OutlineSin(k);
