@@ -18,8 +18,8 @@
 // Item rows: one picture a frame, drawn over the previous frame without clearing: the bomb
 // beam (Player::Draw with the beam on, ship and satellites included, the ship gliding
 // sideways), the boss's circle (breathing and turning as in a spell card), a season emblem
-// (500-px picture turned by pi/300 a frame) and a background zoom (a full-field picture scaled
-// from 0 to 1 over 60 frames).
+// (500-px picture turned by pi/300 a frame) mixed and, as the battle draws it, unmixed, and a
+// background zoom (a full-field picture scaled from 0 to 1 over 60 frames).
 // Present rows: PresentFrame alone, into an offscreen window of each size (a new frame each
 // time, so nothing is skipped); the X server's share of showing it is not in these figures.
 //
@@ -475,6 +475,9 @@ void RunItemRows(const BenchArgs& args, const Options& o) {
              DrawImageRotatedF(336, 360, 1.0, static_cast<float>(frame) * (fm::kPi / 300.0f), emblem, 1, 0, 0);
              SetBilinear(0);
          }},
+        // As the battle draws it: the background has just turned mixing off.
+        {"season emblem, unmixed",
+         [&] { DrawImageRotatedF(336, 360, 1.0, static_cast<float>(frame) * (fm::kPi / 300.0f), emblem, 1, 0, 0); }},
         {"background zoom",
          [&] {
              SetBilinear(1);

@@ -134,6 +134,76 @@ TEST_F(DrawingPaths, EightPixelsAtATimeGiveThePixelsOfOneAtATime) {
     }
 }
 
+// Big pictures turned and scaled straight onto the screen, as the season emblem and the
+// background zoom are: sampled eight at a time, skipping what lies beyond the outline of a
+// picture's visible pixels, and banded, against one pixel at a time, every pixel, one thread.
+TEST_F(DrawingPaths, TurnedAndZoomedBigPicturesGiveThePixelsOfThePlainWay) {
+    // Flat areas of a few faint alphas, hard and soft edges, rays and rings, and transparent
+    // gaps, inside a transparent margin: the kinds of neighbourhood the sampler tells apart.
+    const int32_t emblem = LoadImageFile(MakePng("emblem", 300, 300,
+                                                 [](int x, int y) {
+                                                     double dx = x - 149.5, dy = y - 149.5, r = std::hypot(dx, dy);
+                                                     double turn = std::atan2(dy, dx);
+                                                     uint32_t a = 0;
+                                                     if (r < 140 && r > 128) a = 59;
+                                                     if (r < 110 && std::cos(12 * turn) > 0.3 - r / 400) a = 23;
+                                                     if (r < 60) a = r < 45 ? 37 : static_cast<uint32_t>(255 - 3 * r);
+                                                     if (std::abs(r - 70) < 1.5) a = 255;
+                                                     return (a << 24) | (uint32_t(x) << 16) | (uint32_t(y) << 8) |
+                                                            uint32_t((x * y) & 255);
+                                                 })
+                                             .c_str(),
+                                         0);
+    const int32_t still = LoadImageFile(MakePng("still", 336, 360, Pattern).c_str(), 0);
+    struct Draw {
+        int32_t image;
+        double scale, angle;
+        int transparent, blend, bilinear;
+    };
+    std::vector<Draw> draws;
+    for (int i = 0; i < 24; ++i) {
+        const double angle = (i - 7) * 0.3779;  // both ways round, every octant
+        draws.push_back(
+            {emblem, 1.0, angle, 1, i % 3 == 0 ? kBlendAlpha : (i % 3 == 1 ? kBlendAdd : kBlendNone), i % 2});
+        draws.push_back({emblem, 0.35 + 0.11 * i, angle, 1, kBlendNone, (i / 2) % 2});
+        draws.push_back({still, (i + 1) / 25.0, 0.0, 0, kBlendNone, 1});  // growing from nothing
+        draws.push_back({still, 1.0 + 0.37 * i, i % 4 == 0 ? 0.0 : angle, i % 2, kBlendAlpha, i % 2});
+    }
+    auto frame = [&](size_t first) {
+        ClearScreen();
+        DrawImageAt(0, 0, big, 0);  // something under the faint pictures
+        for (size_t k = first; k < first + 4 && k < draws.size(); ++k) {
+            const Draw& d = draws[k];
+            SetBlendMode(d.blend, 160);
+            SetBilinear(d.bilinear);
+            const float x = 200.25f + 190.0f * static_cast<float>(k % 4), y = 330.5f + static_cast<float>(k % 3) * 7.0f;
+            DrawImageRotatedF(x, y, d.scale, d.angle, d.image, d.transparent, static_cast<int>(k % 5 == 0), 0);
+            // A thin beam across the screen, as the lasers are: a few pixels of each row.
+            const float dx = 900.0f * std::cos(static_cast<float>(d.angle)),
+                        dy = 700.0f * std::sin(static_cast<float>(d.angle));
+            const float nx = -dy / 300.0f * static_cast<float>(1 + k % 4),
+                        ny = dx / 300.0f * static_cast<float>(1 + k % 4);
+            DrawImageQuadF(480 - dx + nx, 360 - dy + ny, 480 + dx + nx, 360 + dy + ny, 480 + dx - nx, 360 + dy - ny,
+                           480 - dx - nx, 360 - dy - ny, d.image, 1);
+        }
+        SetBilinear(0);
+        SetBlendMode(kBlendNone, 0);
+        return Screen();
+    };
+    const bool wide = Sdl().canvas.UseWideRows(true);
+    for (size_t first = 0; first < draws.size(); first += 4) {
+        Sdl().canvas.SetSerial(true);
+        Sdl().canvas.UseWideRows(false);
+        const std::vector<uint32_t> plain = frame(first);
+        Sdl().canvas.SetSerial(false);
+        Sdl().canvas.UseWideRows(wide);
+        const std::vector<uint32_t> fast = frame(first);
+        size_t differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != fast[i];
+        EXPECT_EQ(differing, 0u) << "draws " << first << " to " << first + 3;
+    }
+}
+
 // The blitting copies are made ahead on a helper once the pictures are loaded: those are the
 // copies drawn, and the pixels are the same as with copies made on first use.
 TEST_F(DrawingPaths, CopiesPreparedAheadAreTheOnesDrawnWithTheSamePixels) {

@@ -104,10 +104,9 @@ inline void Put4(uint32_t* dst, const uint32_t* src, uint32_t strength) {
 // Eight pixels at once on processors that have the wider registers: the same sums as Put4,
 // lane by lane, so the result does not depend on the processor.
 template <int kMode>
-__attribute__((target("avx2"))) inline void Put8(uint32_t* dst, const uint32_t* src, uint32_t strength) {
+__attribute__((target("avx2"))) inline void Put8(uint32_t* dst, __m256i s, uint32_t strength) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
     __m256i a = _mm256_srli_epi32(s, 24);
     if (kMode == kBlendNone) {
         __m256i sa = _mm256_and_si256(s, alphaMask);
@@ -148,7 +147,8 @@ template <int kMode>
 __attribute__((target("avx2"))) inline void PutRowWide(uint32_t* dst, const uint32_t* src, int count,
                                                        uint32_t strength) {
     int i = 0;
-    for (; i + 8 <= count; i += 8) Put8<kMode>(dst + i, src + i, strength);
+    for (; i + 8 <= count; i += 8)
+        Put8<kMode>(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), strength);
     for (; i + 4 <= count; i += 4) Put4<kMode>(dst + i, src + i, strength);
     for (; i < count; ++i) Put<kMode>(dst[i], src[i], strength);
 }
@@ -243,14 +243,28 @@ void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowL
     if (count < 3) return;
     PolygonRows rows = RowsOf(corners, count);
     int rowFirst = std::max(rowLimit1, rows.first), rowEnd = std::min(rowLimit2, rows.end);
+    if (rowFirst >= rowEnd) return;
+    // Each edge from its upper end down, worked out once for all rows; an edge no row centre
+    // can cross (a level one) is left out.
+    struct Edge {
+        Point p;
+        double dx = 0.0, dy = 0.0, bottom = 0.0;
+    } edges[4];
+    int edgeCount = 0;
+    assert(count <= 4);
+    for (int i = 0; i < count; ++i) {
+        Point p = corners[i], q = corners[(i + 1) % count];
+        if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);  // same sums for a shared edge
+        if (!(q.y > p.y)) continue;
+        edges[edgeCount++] = Edge{p, q.x - p.x, q.y - p.y, q.y};
+    }
     for (int y = rowFirst; y < rowEnd; ++y) {
         double yc = y + 0.5;
         double left = 1e300, right = -1e300;
-        for (int i = 0; i < count; ++i) {
-            Point p = corners[i], q = corners[(i + 1) % count];
-            if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);  // same sums for a shared edge
-            if (yc < p.y || yc >= q.y) continue;
-            double x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+        for (int i = 0; i < edgeCount; ++i) {
+            const Edge& e = edges[i];
+            if (yc < e.p.y || yc >= e.bottom) continue;
+            double x = e.p.x + (yc - e.p.y) * e.dx / e.dy;
             left = std::min(left, x);
             right = std::max(right, x);
         }
@@ -265,20 +279,81 @@ void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowL
 // Not a blend mode of the game: the sampled pixel is stored as it is, alpha included.
 constexpr int kCopy = 3;
 
-// One row of a mapped picture: positions step in 1/65536 pixels along the row.
+inline int32_t Step(int32_t position, int32_t step, int count) {
+    return static_cast<int32_t>(static_cast<uint32_t>(position) +
+                                static_cast<uint32_t>(count) * static_cast<uint32_t>(step));
+}
+
+// Where each pixel of a row of a mapped picture reads it, in 1/65536 pixels: worked out at the
+// span's first pixel and stepped along, so that a pixel reads the same place however much of
+// its span is drawn.
+struct SpanWalk {
+    int32_t u = 0, v = 0, du = 0, dv = 0;
+    SpanWalk(int xOrigin, int xFirst, double yc, const Affine& m, double half) {
+        double X = xOrigin + 0.5;
+        du = ToFixed(m.a), dv = ToFixed(m.d);
+        u = Step(ToFixed(m.a * X + m.b * yc + m.c - half), du, xFirst - xOrigin);
+        v = Step(ToFixed(m.d * X + m.e * yc + m.f - half), dv, xFirst - xOrigin);
+    }
+    void Next() { u = Step(u, du, 1), v = Step(v, dv, 1); }
+};
+
+struct OutlineDirections {
+    double cosine[Picture::kOutlineSides] = {};
+    double sine[Picture::kOutlineSides] = {};
+    OutlineDirections() {
+        for (int k = 0; k < Picture::kOutlineSides; ++k)
+            cosine[k] = Picture::OutlineCos(k), sine[k] = Picture::OutlineSin(k);
+    }
+};
+const OutlineDirections outlineDirections;
+
+// Narrows the span [first, end) of row yc to the pixels that may read a visible pixel of the
+// picture; false when none may. A pixel left out reads nothing within a pixel of the outline
+// around the visible pixels (its own pixel, or the four a mix takes, lie within 0.71 of where
+// it reads; the steps of 1/65536 stray less than an eighth of a pixel over 4096 pixels), so it
+// reads only transparent pixels and drawing it would change nothing.
+bool VisibleColumns(const Picture& picture, const Affine& m, double yc, int& first, int& end) {
+    constexpr double kMargin = 2.0;
+    // A short span costs less to draw than to narrow.
+    constexpr int kShortest = 64;
+    if (!picture.hasOutline || end - first < kShortest || end - first > 4096) return true;
+    const double X = first + 0.5;
+    const double u = m.a * X + m.b * yc + m.c, v = m.d * X + m.e * yc + m.f;
+    const double uEnd = u + m.a * (end - first), vEnd = v + m.d * (end - first);
+    constexpr double kFar = 16384.0;  // the steps stay far from overflowing
+    if (!(std::abs(u) < kFar && std::abs(v) < kFar && std::abs(uEnd) < kFar && std::abs(vEnd) < kFar)) return true;
+    double low = 0.0, high = end - first;  // pixels from `first`
+    for (int k = 0; k < Picture::kOutlineSides; ++k) {
+        const double c = outlineDirections.cosine[k], s = outlineDirections.sine[k];
+        const double reach = c * m.a + s * m.d;  // per pixel along the row
+        const double room = picture.outline[k] + kMargin - (c * u + s * v);
+        if (reach > 0.0) {
+            high = std::min(high, room / reach);
+        } else if (reach < 0.0) {
+            low = std::max(low, room / reach);
+        } else if (room < 0.0) {
+            return false;
+        }
+    }
+    if (!(low <= high)) return false;
+    const int newFirst = first + static_cast<int>(std::floor(low));
+    const int newEnd = std::min(end, first + static_cast<int>(std::ceil(high)) + 1);
+    if (newFirst >= newEnd) return false;
+    first = newFirst, end = newEnd;
+    return true;
+}
+
+// One row of a mapped picture, a pixel at a time: the plain way, which the others match.
 template <int kMode, bool kBilinear>
-void MapSpan(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture, const Affine& m, uint32_t opaque,
+void MapSpan(uint32_t* row, int xFirst, int xEnd, SpanWalk w, const Picture& picture, uint32_t opaque,
              uint32_t strength) {
-    double X = xFirst + 0.5;
-    double half = kBilinear ? 0.5 : 0.0;
-    int32_t u = ToFixed(m.a * X + m.b * yc + m.c - half), v = ToFixed(m.d * X + m.e * yc + m.f - half);
-    int32_t du = ToFixed(m.a), dv = ToFixed(m.d);
-    for (int x = xFirst; x < xEnd; ++x, u += du, v += dv) {
+    for (int x = xFirst; x < xEnd; ++x, w.Next()) {
         uint32_t src;
         if (kBilinear) {
-            src = SampleBilinearFixed(picture, u, v);
+            src = SampleBilinearFixed(picture, w.u, w.v);
         } else {
-            int px = std::clamp(u >> 16, 0, picture.width - 1), py = std::clamp(v >> 16, 0, picture.height - 1);
+            int px = std::clamp(w.u >> 16, 0, picture.width - 1), py = std::clamp(w.v >> 16, 0, picture.height - 1);
             src = picture.At(px, py);
         }
         if (kMode == kCopy) {
@@ -290,13 +365,72 @@ void MapSpan(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& pict
 }
 
 #if defined(KIRITOU_WIDE_ROWS)
+template <int kMode>
+__attribute__((target("avx2"))) inline void Store8(uint32_t* dst, __m256i s, uint32_t strength) {
+    if (kMode == kCopy) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+    } else {
+        Put8<kMode>(dst, s, strength);
+    }
+}
+
+template <int kMode>
+__attribute__((target("avx2"))) void MapSpanNearestWide(uint32_t* row, int xFirst, int xEnd, SpanWalk w,
+                                                        const Picture& picture, uint32_t opaque, uint32_t strength) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.du)),
+                  stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dv));
+    const __m256i zero = _mm256_setzero_si256(), lastX = _mm256_set1_epi32(picture.width - 1),
+                  lastY = _mm256_set1_epi32(picture.height - 1), width = _mm256_set1_epi32(picture.width);
+    const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
+    const int* base = reinterpret_cast<const int*>(picture.pixels.data());
+    int x = xFirst;
+    for (; x + 8 <= xEnd; x += 8) {
+        __m256i px = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(w.u), stepU), 16);
+        __m256i py = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(w.v), stepV), 16);
+        px = _mm256_min_epi32(_mm256_max_epi32(px, zero), lastX);
+        py = _mm256_min_epi32(_mm256_max_epi32(py, zero), lastY);
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(py, width), px));
+        __m256i s = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]], base[at[5]],
+                                      base[at[6]], base[at[7]]);
+        Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
+        w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
+    }
+    MapSpan<kMode, false>(row, x, xEnd, w, picture, opaque, strength);
+}
+
 __attribute__((target("avx2"))) inline __m256i Channel8(__m256i sum, __m256 inverse) {
     return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), inverse));
 }
 
+// The four neighbours (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) of eight picture pixels,
+// given by their index. The two neighbours side by side come in one load: on many processors
+// sixteen plain loads beat four gathers.
+__attribute__((target("avx2"))) inline void LoadNeighbours(const Picture& picture, __m256i index, __m256i p[4]) {
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const uint32_t* top = picture.pixels.data();
+    const uint32_t* bottom = top + picture.width;
+    auto pairs = [](const uint32_t* rowPixels, int32_t i, int32_t j) {
+        __m128d both = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowPixels + i)));
+        return _mm_castpd_si128(_mm_loadh_pd(both, reinterpret_cast<const double*>(rowPixels + j)));
+    };
+    for (int r = 0; r < 2; ++r) {
+        const uint32_t* pixels = r == 0 ? top : bottom;
+        // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: the shuffles below put them back in order.
+        __m256 a = _mm256_castsi256_ps(_mm256_set_m128i(pairs(pixels, at[4], at[5]), pairs(pixels, at[0], at[1])));
+        __m256 b = _mm256_castsi256_ps(_mm256_set_m128i(pairs(pixels, at[6], at[7]), pairs(pixels, at[2], at[3])));
+        p[2 * r] = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
+        p[2 * r + 1] = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
+    }
+}
+
 // Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same three cases,
 // the same integer and single-precision steps), so the pixels do not depend on the processor.
-// Only where all four neighbours of every lane lie inside the picture; `inside` says so.
+// Only where all four neighbours of every lane lie inside the picture; `inside` says so. A
+// picture without transparent pixels (kOpaque) always takes the plain weighted mean.
+template <bool kOpaque>
 __attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& picture, __m256i fu, __m256i fv,
                                                                bool& inside) {
     const __m256i x0 = _mm256_srai_epi32(fu, 16), y0 = _mm256_srai_epi32(fv, 16);
@@ -306,51 +440,52 @@ __attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& pi
     in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.height - 1), y0));
     inside = _mm256_movemask_epi8(in) == -1;
     if (!inside) return _mm256_setzero_si256();
-    const int* base = reinterpret_cast<const int*>(picture.pixels.data());
-    const __m256i width = _mm256_set1_epi32(picture.width);
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, width), x0);
-    const __m256i one = _mm256_set1_epi32(1);
     __m256i p[4];
-    p[0] = _mm256_i32gather_epi32(base, index, 4);
-    p[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(index, one), 4);
-    p[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(index, width), 4);
-    p[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_add_epi32(index, width), one), 4);
-    const __m256i byte = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
-    __m256i a[4];
-    for (int i = 0; i < 4; ++i) a[i] = _mm256_srli_epi32(p[i], 24);
-    // Four equal neighbours: the pixel itself, or nothing where it is transparent.
-    __m256i equal = _mm256_and_si256(_mm256_cmpeq_epi32(p[1], p[0]),
-                                     _mm256_and_si256(_mm256_cmpeq_epi32(p[2], p[0]), _mm256_cmpeq_epi32(p[3], p[0])));
-    __m256i alphaZero = _mm256_cmpeq_epi32(a[0], zero);
-    __m256i same = _mm256_andnot_si256(alphaZero, p[0]);
-    // Weights summing to 256.
-    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fu, 8), byte),
-                  wy = _mm256_and_si256(_mm256_srli_epi32(fv, 8), byte);
-    const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi32(wx, wy), 8);
+    LoadNeighbours(picture, _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(picture.width)), x0), p);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i alpha0 = _mm256_and_si256(p[0], alphaMask);
+    const __m256i alphaZero = _mm256_cmpeq_epi32(alpha0, zero);
+    if (!kOpaque) {
+        // Four equal neighbours: the pixel itself, or nothing where it is transparent.
+        __m256i equal = _mm256_and_si256(
+            _mm256_cmpeq_epi32(p[1], p[0]),
+            _mm256_and_si256(_mm256_cmpeq_epi32(p[2], p[0]), _mm256_cmpeq_epi32(p[3], p[0])));
+        if (_mm256_movemask_epi8(equal) == -1) return _mm256_andnot_si256(alphaZero, p[0]);
+    }
+    // Weights summing to 256, in both 16-bit halves of each lane. Every channel's weighted sum
+    // is at most 255 * 256 and so fits in 16 bits: red and blue share a multiplication, and
+    // alpha and green another. Four equal neighbours give the pixel itself this way too.
+    const __m256i byte = _mm256_set1_epi32(255);
+    __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fu, 8), byte),
+            wy = _mm256_and_si256(_mm256_srli_epi32(fv, 8), byte);
+    wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16)), wy = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+    const __m256i w11 = _mm256_srli_epi16(_mm256_mullo_epi16(wx, wy), 8);
     __m256i w[4];
-    w[0] = _mm256_sub_epi32(_mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), wy), w11),
-                            zero);
-    w[1] = _mm256_sub_epi32(wx, w11);
-    w[2] = _mm256_sub_epi32(wy, w11);
+    w[0] = _mm256_add_epi16(_mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), wx), wy), w11);
+    w[1] = _mm256_sub_epi16(wx, w11);
+    w[2] = _mm256_sub_epi16(wy, w11);
     w[3] = w11;
+    const __m256i rbMask = _mm256_set1_epi32(0x00FF00FF);
+    __m256i rb = zero, ag = zero;
+    for (int i = 0; i < 4; ++i) {
+        rb = _mm256_add_epi16(rb, _mm256_mullo_epi16(_mm256_and_si256(p[i], rbMask), w[i]));
+        ag = _mm256_add_epi16(ag, _mm256_mullo_epi16(_mm256_srli_epi16(p[i], 8), w[i]));
+    }
+    __m256i mean = _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(rbMask, ag));
+    if (kOpaque) return mean;
+    mean = _mm256_andnot_si256(alphaZero, mean);
     // One alpha for all four: the plain weighted mean.
     __m256i oneAlpha = _mm256_and_si256(
-        _mm256_cmpeq_epi32(a[1], a[0]),
-        _mm256_and_si256(_mm256_cmpeq_epi32(a[2], a[0]), _mm256_cmpeq_epi32(a[3], a[0])));
-    const __m256i rbMask = _mm256_set1_epi32(0xFF00FF), gMask = _mm256_set1_epi32(0x00FF00);
-    __m256i rb = zero, g = zero;
-    for (int i = 0; i < 4; ++i) {
-        rb = _mm256_add_epi32(rb, _mm256_mullo_epi32(_mm256_and_si256(p[i], rbMask), w[i]));
-        g = _mm256_add_epi32(g, _mm256_mullo_epi32(_mm256_and_si256(p[i], gMask), w[i]));
-    }
-    __m256i mean = _mm256_or_si256(_mm256_slli_epi32(a[0], 24),
-                                   _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), rbMask),
-                                                   _mm256_and_si256(_mm256_srli_epi32(g, 8), gMask)));
-    mean = _mm256_andnot_si256(alphaZero, mean);
+        _mm256_cmpeq_epi32(_mm256_and_si256(p[1], alphaMask), alpha0),
+        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(p[2], alphaMask), alpha0),
+                         _mm256_cmpeq_epi32(_mm256_and_si256(p[3], alphaMask), alpha0)));
+    if (_mm256_movemask_epi8(oneAlpha) == -1) return mean;
     // Weighted by alpha too.
+    const __m256i lowHalf = _mm256_set1_epi32(0xFFFF);
     __m256i total = zero, sumR = zero, sumG = zero, sumB = zero;
     for (int i = 0; i < 4; ++i) {
-        __m256i wa = _mm256_mullo_epi32(w[i], a[i]);
+        __m256i wa = _mm256_mullo_epi32(_mm256_and_si256(w[i], lowHalf), _mm256_srli_epi32(p[i], 24));
         total = _mm256_add_epi32(total, wa);
         sumR = _mm256_add_epi32(sumR, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p[i], 16), byte), wa));
         sumG = _mm256_add_epi32(sumG, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p[i], 8), byte), wa));
@@ -362,72 +497,66 @@ __attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& pi
         _mm256_or_si256(_mm256_slli_epi32(outA, 24), _mm256_slli_epi32(Channel8(sumR, inverse), 16)),
         _mm256_or_si256(_mm256_slli_epi32(Channel8(sumG, inverse), 8), Channel8(sumB, inverse)));
     mixed = _mm256_andnot_si256(_mm256_cmpeq_epi32(total, zero), mixed);
-    __m256i out = _mm256_blendv_epi8(mixed, mean, oneAlpha);
-    return _mm256_blendv_epi8(out, same, equal);
+    return _mm256_blendv_epi8(mixed, mean, oneAlpha);
 }
 
-template <int kMode>
-__attribute__((target("avx2"))) void MapSpanWide(uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture,
-                                                 const Affine& m, uint32_t opaque, uint32_t strength) {
-    double X = xFirst + 0.5;
-    int32_t u = ToFixed(m.a * X + m.b * yc + m.c - 0.5), v = ToFixed(m.d * X + m.e * yc + m.f - 0.5);
-    const int32_t du = ToFixed(m.a), dv = ToFixed(m.d);
+template <int kMode, bool kOpaque>
+__attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFirst, int xEnd, SpanWalk w,
+                                                         const Picture& picture, uint32_t opaque, uint32_t strength) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)),
-                  stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.du)),
+                  stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dv));
     const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
-    alignas(32) uint32_t samples[8];
     int x = xFirst;
     for (; x + 8 <= xEnd; x += 8) {
         bool inside = false;
-        __m256i s = SampleBilinear8(picture, _mm256_add_epi32(_mm256_set1_epi32(u), stepU),
-                                    _mm256_add_epi32(_mm256_set1_epi32(v), stepV), inside);
+        __m256i s = SampleBilinear8<kOpaque>(picture, _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU),
+                                             _mm256_add_epi32(_mm256_set1_epi32(w.v), stepV), inside);
         if (inside) {
-            s = _mm256_or_si256(s, opaqueBits);
-            if (kMode == kCopy) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), s);
-            } else {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(samples), s);
-                Put8<kMode>(row + x, samples, strength);
-            }
+            Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
+            w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
         } else {
-            for (int k = 0; k < 8; ++k) {
-                uint32_t src = SampleBilinearFixed(
-                                   picture,
-                                   static_cast<int32_t>(static_cast<uint32_t>(u) + static_cast<uint32_t>(k * du)),
-                                   static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(k * dv))) |
-                               opaque;
-                if (kMode == kCopy) {
-                    row[x + k] = src;
-                } else {
-                    Put<kMode>(row[x + k], src, strength);
-                }
-            }
-        }
-        u = static_cast<int32_t>(static_cast<uint32_t>(u) + 8u * static_cast<uint32_t>(du));
-        v = static_cast<int32_t>(static_cast<uint32_t>(v) + 8u * static_cast<uint32_t>(dv));
-    }
-    for (; x < xEnd; ++x, u += du, v += dv) {
-        uint32_t src = SampleBilinearFixed(picture, u, v) | opaque;
-        if (kMode == kCopy) {
-            row[x] = src;
-        } else {
-            Put<kMode>(row[x], src, strength);
+            MapSpan<kMode, true>(row, x, x + 8, w, picture, opaque, strength);
+            w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
         }
     }
+    // The last few pixels (all of a thin shape's row) as one group, the lanes beyond the end
+    // reading where the last pixel reads, and only the pixels of the span put back.
+    const int left = xEnd - x;
+    if (left >= 2) {
+        const __m256i tailLanes = _mm256_min_epi32(lanes, _mm256_set1_epi32(left - 1));
+        bool inside = false;
+        __m256i s = SampleBilinear8<kOpaque>(
+            picture, _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
+            _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv))), inside);
+        if (inside) {
+            alignas(32) uint32_t pixels[8] = {};
+            std::copy_n(row + x, left, pixels);
+            Store8<kMode>(pixels, _mm256_or_si256(s, opaqueBits), strength);
+            std::copy_n(pixels, left, row + x);
+            return;
+        }
+    }
+    MapSpan<kMode, true>(row, x, xEnd, w, picture, opaque, strength);
 }
 #endif
 
+// One row of a mapped picture, from the pixel xFirst of the span that starts at xOrigin.
 template <int kMode>
-void MapSpanIn(bool bilinear, uint32_t* row, int xFirst, int xEnd, double yc, const Picture& picture, const Affine& m,
-               uint32_t opaque, uint32_t strength) {
+void MapSpanIn(bool bilinear, uint32_t* row, int xOrigin, int xFirst, int xEnd, double yc, const Picture& picture,
+               const Affine& m, uint32_t opaque, uint32_t strength) {
+    const SpanWalk w(xOrigin, xFirst, yc, m, bilinear ? 0.5 : 0.0);
 #if defined(KIRITOU_WIDE_ROWS)
-    if (bilinear && haveWideRows) return MapSpanWide<kMode>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
+    if (haveWideRows) {
+        if (!bilinear) return MapSpanNearestWide<kMode>(row, xFirst, xEnd, w, picture, opaque, strength);
+        if (!picture.hasAlpha) return MapSpanBilinearWide<kMode, true>(row, xFirst, xEnd, w, picture, opaque, strength);
+        return MapSpanBilinearWide<kMode, false>(row, xFirst, xEnd, w, picture, opaque, strength);
+    }
 #endif
     if (bilinear) {
-        MapSpan<kMode, true>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
+        MapSpan<kMode, true>(row, xFirst, xEnd, w, picture, opaque, strength);
     } else {
-        MapSpan<kMode, false>(row, xFirst, xEnd, yc, picture, m, opaque, strength);
+        MapSpan<kMode, false>(row, xFirst, xEnd, w, picture, opaque, strength);
     }
 }
 
@@ -530,7 +659,7 @@ void Canvas::SampleInto(const Point* corners, int count, const Picture& picture,
     if (picture.width <= 0 || picture.height <= 0) return;
     uint32_t opaque = transparent ? 0u : 0xFF000000u;
     ForEachPolygonSpan(corners, count, y, y + 1, 0, width, [&](int rowY, int xFirst, int xEnd) {
-        MapSpanIn<kCopy>(bilinear, row, xFirst, xEnd, rowY + 0.5, picture, m, opaque, 255);
+        MapSpanIn<kCopy>(bilinear, row, xFirst, xFirst, xEnd, rowY + 0.5, picture, m, opaque, 255);
     });
 }
 
@@ -646,16 +775,21 @@ void Canvas::Execute(const Command& c, int bandY1, int bandY2) {
             const struct Shape& shape = shapes[c.value];
             const Picture& picture = *shape.picture;
             uint32_t opaque = shape.transparent ? 0u : 0xFF000000u;
+            // Only transparent pixels lie beyond the outline of what a picture shows.
+            const bool skipHidden = !serial && shape.transparent && picture.hasAlpha;
             ForEachPolygonSpan(
-                shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xFirst, int xEnd) {
-                    double yc = y + 0.5;
+                shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xOrigin, int xEnd) {
+                    const double yc = y + 0.5;
+                    const Affine& m = shape.toPicture;
+                    int xFirst = xOrigin;
+                    if (skipHidden && !VisibleColumns(picture, m, yc, xFirst, xEnd)) return;
                     uint32_t* row = Row(y);
                     if (c.mode == kBlendAdd) {
-                        MapSpanIn<kBlendAdd>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                        MapSpanIn<kBlendAdd>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, k);
                     } else if (c.mode == kBlendAlpha) {
-                        MapSpanIn<kBlendAlpha>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                        MapSpanIn<kBlendAlpha>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, k);
                     } else {
-                        MapSpanIn<kBlendNone>(c.flag, row, xFirst, xEnd, yc, picture, shape.toPicture, opaque, k);
+                        MapSpanIn<kBlendNone>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, k);
                     }
                 });
             break;

@@ -1,11 +1,22 @@
 #include "Picture.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <iterator>
+#include <numbers>
+
+double Picture::OutlineCos(int side) { return std::cos(side * (2.0 * std::numbers::pi / kOutlineSides)); }
+double Picture::OutlineSin(int side) { return std::sin(side * (2.0 * std::numbers::pi / kOutlineSides)); }
 
 void Picture::ScanAlpha() {
     hasAlpha = false;
     visibleX1 = width, visibleY1 = height, visibleX2 = 0, visibleY2 = 0;
+    double cosines[kOutlineSides], sines[kOutlineSides];
+    for (int k = 0; k < kOutlineSides; ++k) {
+        cosines[k] = OutlineCos(k), sines[k] = OutlineSin(k);
+        outline[k] = -DBL_MAX;
+    }
     auto visible = [](uint32_t p) { return (p >> 24) != 0; };
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
@@ -19,7 +30,14 @@ void Picture::ScanAlpha() {
         visibleX2 = std::max(visibleX2, static_cast<int>(last - row));
         visibleY1 = std::min(visibleY1, y);
         visibleY2 = y + 1;
+        // The corners of the row's first and last visible pixels reach farthest in every direction.
+        const double left = static_cast<double>(first - row), right = static_cast<double>(last - row);
+        const double top = y, bottom = y + 1.0;
+        const double corners[4][2] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}};
+        for (int k = 0; k < kOutlineSides; ++k)
+            for (const auto& c : corners) outline[k] = std::max(outline[k], cosines[k] * c[0] + sines[k] * c[1]);
     }
+    hasOutline = visibleY2 > visibleY1;
 }
 
 SpriteBuilder::SpriteBuilder(int w, int h)

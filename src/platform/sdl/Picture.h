@@ -15,6 +15,15 @@ struct Picture {
     // The columns [visibleX1, visibleX2) and rows [visibleY1, visibleY2) hold every pixel
     // whose alpha is not 0; the whole picture until ScanAlpha has looked.
     int visibleX1 = 0, visibleY1 = 0, visibleX2 = INT_MAX, visibleY2 = INT_MAX;
+    // A polygon around every pixel whose alpha is not 0, so that a turned or stretched drawing
+    // can skip the rows' ends that would only read transparent pixels: for each direction
+    // (cos, sin) of k * 2 pi / kOutlineSides, the largest reach of a visible pixel's corner
+    // along it. Valid once ScanAlpha has looked.
+    static constexpr int kOutlineSides = 16;
+    bool hasOutline = false;
+    double outline[kOutlineSides] = {};
+    static double OutlineCos(int side);
+    static double OutlineSin(int side);
 
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     void ScanAlpha();
