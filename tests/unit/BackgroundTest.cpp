@@ -94,7 +94,7 @@ TEST_F(BackgroundTest, SeasonsFollowTheBossThroughAWholeBattle) {
             ASSERT_EQ(back.transition, -1) << "a change still runs in slot " << slot;
         }
         // Every attack beaten in its first frame: the exits are those of a whole battle.
-        if (boss->Drive(336.0f, 540.0f, shots, 1000000, 0, 0) < 0) break;
+        if (boss->Drive(336.0f, 540.0f, shots, 1000000, false, false) < 0) break;
     }
     EXPECT_EQ(changes.size(), 6u);
     for (int slot = 0; slot < 11; ++slot) {

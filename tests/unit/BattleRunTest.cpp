@@ -43,7 +43,7 @@ BattleLog RunBattle(Boss& boss, int difficulty) {
         bool attackRuns = boss.timer >= 0 && boss.phase != BossPhase::Clearing;
         int slot = boss.attackIndex;
         const float x = boss.x, y = boss.y;  // where the boss stands as the frame begins
-        int result = boss.Drive(336.0f, 540.0f, shots, 0, 0, 0);
+        int result = boss.Drive(336.0f, 540.0f, shots, 0, false, false);
         if (firstFrame)
             log.slots.push_back(
                 {frame, boss.timeLeft, boss.maxHp, boss.phase, boss.exitMode, boss.moveMode, boss.costume, x, y});

@@ -29,7 +29,7 @@ std::unique_ptr<Boss> SpringCardBoss(BossPhase phase) {
     boss->timeLeft = 30;
     boss->familiars[0] = Familiar{.x = 10, .y = 20, .angle = 0, .state = 11, .image = 3};
     boss->SpawnBullet({.x = 50, .y = 60, .angle = 0, .kind = 3, .colour = 2});
-    boss->UpdateBoss(0, 1);  // measures the name; talking keeps the timer
+    boss->UpdateBoss(0, true);  // measures the name; talking keeps the timer
     rec::ClearCalls();
     return boss;
 }

@@ -188,7 +188,7 @@ TEST(BossDriver, MoveToSetsAStraightMoveOfTheGivenFrames) {
     EXPECT_EQ(boss->moveFrames, 10);
     EXPECT_EQ(boss->moveSpeed, 5.0f);
     EXPECT_EQ(boss->moveAngle, fm::Atan2(40.0f, 30.0f));
-    for (int f = 0; f < 12; ++f) boss->UpdateBoss(0, 1);
+    for (int f = 0; f < 12; ++f) boss->UpdateBoss(0, true);
     EXPECT_NEAR(boss->x, 130.0f, 1e-4);
     EXPECT_NEAR(boss->y, 140.0f, 1e-4);
     EXPECT_EQ(boss->moveFrames, 0);
@@ -200,7 +200,7 @@ TEST(BossDriver, MoveModeZeroFreezesTheBoss) {
     boss->y = 100;
     boss->moveMode = kMoveStill;
     boss->MoveTo(130, 140, 10);
-    boss->UpdateBoss(0, 1);
+    boss->UpdateBoss(0, true);
     EXPECT_EQ(boss->x, 100.0f);
     EXPECT_EQ(boss->moveFrames, 10);
 }
@@ -235,7 +235,7 @@ TEST(BossWander, DrawsXThenYThenMirrorAndClampsTheTarget) {
         EXPECT_EQ(boss->moveFrames, 50);
         EXPECT_EQ(boss->moveAngle, fm::Atan2(c.ty - c.y, c.tx - c.x));
         boss->moveMode = kMoveFree;
-        for (int f = 0; f < 50; ++f) boss->UpdateBoss(0, 1);
+        for (int f = 0; f < 50; ++f) boss->UpdateBoss(0, true);
         EXPECT_NEAR(boss->x, c.tx, 2e-3) << c.x << "," << c.y;
         EXPECT_NEAR(boss->y, c.ty, 2e-3) << c.x << "," << c.y;
     }

@@ -10,7 +10,7 @@ using boss_test::NewBoss;
 
 // One frame of the driver with the attack held back (talking), so that nothing moves.
 int Frame(Boss& boss, float px, float py, PlayerShot* shots = nullptr, int bombActive = 0) {
-    return boss.Drive(px, py, shots, 0, bombActive, 1);
+    return boss.Drive(px, py, shots, 0, bombActive != 0, true);
 }
 
 bool Live(const Boss& boss, int i) { return boss.bullets[i].IsLive(); }

@@ -46,7 +46,7 @@ inline std::vector<std::string> Ops() {
 }
 
 inline int Drive(Boss& boss, int damage = 0, int talking = 0) {
-    return boss.Drive(336.0f, 540.0f, nullptr, damage, 0, talking);
+    return boss.Drive(336.0f, 540.0f, nullptr, damage, false, talking != 0);
 }
 
 // Drives frames until the attack of `slot` has run its first frame (timer 1 after it).

@@ -42,7 +42,7 @@ TEST(CharmSprinklerAttack, FirstFrameThrowsASturdyCarrierAtTheShip) {
     auto boss = NewBoss();
     StartAt(*boss, kSlot, 1);
     rec::QueueRandom(31416);
-    boss->Drive(100.0f, 400.0f, nullptr, 0, 0, 0);
+    boss->Drive(100.0f, 400.0f, nullptr, 0, false, false);
     EXPECT_EQ(RandomMaxima(), (std::vector<int>{62831}));
     EXPECT_EQ(Plays(boss->shotSound2), 1);
     EXPECT_EQ(Plays(boss->shotSound1), 0);

@@ -23,7 +23,9 @@ struct Cycle {
 };
 const Cycle kCycles[] = {{0, 10, 2, 360}, {1, 12, 3, 360}, {2, 16, 4, 420}};
 
-int DrivePlayer(Boss& boss, float px, float py, int bomb = 0) { return boss.Drive(px, py, nullptr, 0, bomb, 0); }
+int DrivePlayer(Boss& boss, float px, float py, int bomb = 0) {
+    return boss.Drive(px, py, nullptr, 0, bomb != 0, false);
+}
 
 int Count(const std::vector<int>& values, int v) {
     int n = 0;

@@ -60,7 +60,7 @@ TEST(IndexCheckDeathTest, StopsAtAnIndexOutsideItsPoolOrTable) {
         {"attack slot named",
          [](Boss& b) {
              b.attackIndex = Boss::kAttackSlots;
-             b.UpdateBoss(0, 0);
+             b.UpdateBoss(0, false);
          }},
         {"practice slot", [](Boss& b) { b.SkipToSlot(-1); }},
         {"free-slot map",

@@ -39,7 +39,7 @@ int DriveWithShots(Boss& boss, std::vector<std::pair<int, int>> hits) {
         const Familiar& f = boss.familiars[hits[i].first];
         shots[i] = PlayerShot{.active = 1, .damage = hits[i].second, .x = f.x, .y = f.y};
     }
-    return boss.Drive(kPlayerX, kPlayerY, shots, 0, 0, 0);
+    return boss.Drive(kPlayerX, kPlayerY, shots, 0, false, false);
 }
 
 TEST(SeasonFamiliarsAttack, FirstFrameSetsUpAndPlacesTheFourSeasonsOnTheEllipse) {
