@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <tuple>
 
@@ -12,6 +13,8 @@
 #include "SettingsFile.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
+#include "app/Pad.h"
+#include "attacks/AttackTable.h"
 #include "platform.h"
 
 namespace {
@@ -71,21 +74,38 @@ void LiveSession::Begin(std::time_t now) {
             std::fprintf(stderr, "kiritou: cannot write %s: %s\n", settings.frameRateLog.c_str(), std::strerror(errno));
     }
     const Replay* replay = settings.replay;
-    const uint32_t seed = replay ? replay->Head().seed : settings.seed;
+    seed = replay ? replay->Head().seed : settings.seed;
     platform_hooks::SetRandomSeed(seed);
     platform_hooks::SetInjectedInput(keys, 0);
     platform_hooks::SetDisplayLostHandler(DisplayLost, this);
     ApplyAll();
-    if (replay) return;
+    if (replay) {
+        if (replay->Head().practice) {
+            setUpPending = true;
+            PracticeMenu::Choice choice;
+            choice.slot = replay->Head().attackSlot;
+            choice.shotType = replay->Head().shotType;
+            choice.difficulty = replay->Head().difficulty;
+            practice.Choose(choice);
+        }
+        return;
+    }
+    records = CardRecords::Load(settings.recordsPath);
     if (settings.replayFolder.empty()) {
         std::fprintf(stderr, "kiritou: no replay of this run: neither XDG_DATA_HOME nor HOME names a folder\n");
         return;
     }
-    recorder.Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot}, now);
+    recorder->Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot}, now);
 }
 
 void LiveSession::End() {
-    recorder.Finish(frames);
+    recorder->Finish(RunFrames(), nullptr, practising || watch.InBattle() ? "" : lastEnding);
+    // A battle under way when the game ends was abandoned: its attack counts as fought.
+    if (watch.InBattle()) {
+        watch.Abandon(records, Kind());
+        recordsChanged = true;
+    }
+    KeepRecords(nullptr);
     platform_hooks::SetInjectedInput(nullptr, 0);
     platform_hooks::SetDisplayLostHandler(nullptr, nullptr);
     // The window as the player left it: its size and full screen always, its place only once
@@ -122,7 +142,8 @@ void LiveSession::ApplyAll() {
 void LiveSession::DisplayLost(void* context) {
     auto* self = static_cast<LiveSession*>(context);
     self->KeepSettings();
-    self->recorder.Finish(self->frames, "the display went away");
+    self->KeepRecords(nullptr);
+    self->recorder->Finish(self->RunFrames(), "the display went away");
 }
 
 FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static_cast<LiveSession*>(self)->Turn(game); }
@@ -141,7 +162,7 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
         std::memset(self->keys, 0, sizeof self->keys);
         self->pad = 0;
         held.Hold(self->keys, self->pad);
-        self->recorder.Record(frame, held.keys, held.pad);
+        self->recorder->Record(frame - self->runFirstFrame + 1, held.keys, held.pad);
     }
     platform_hooks::SetInjectedInput(self->keys, self->pad);
 }
@@ -149,7 +170,15 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
 bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
     auto* self = static_cast<LiveSession*>(context);
     // A battle ended: its replay is on the disk before the next begins.
-    if (self->screen == Screen::Play && game.screen != Screen::Play) self->recorder.Flush();
+    if (self->screen == Screen::Play && game.screen != Screen::Play) self->recorder->Flush();
+    // The practice battle begins without its conversation: closed before the first battle frame.
+    if (self->closeTalk && game.screen == Screen::Play) {
+        self->closeTalk = false;
+        game.dialogue.CloseScript();
+        game.dialogue.active = false;
+        game.dialogue.mode = -1;
+    }
+    if (!self->settings.replay) self->Watch(game);
     const bool newScreen = self->screen != game.screen;
     self->screen = game.screen;
     if (self->frameRates && (newScreen || frame % 60 == 0)) self->LogFrameRate(frame, game);
@@ -158,6 +187,21 @@ bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
 
 FrameHooks::Turn LiveSession::Turn(Game& game) {
     menu.MakeFonts();
+    if (!namesKnown) {
+        namesKnown = true;
+        const char* names[CardRecords::kSlots] = {};
+        for (int slot = 0; slot < CardRecords::kSlots; ++slot) names[slot] = game.boss.attackTable->Name(slot);
+        practice.SetNames(names);
+    }
+    if (showResult) {
+        showResult = false;
+        panel = Panel::Practice;
+        Pause(game);
+    }
+    if (setUpPending) {
+        setUpPending = false;
+        SetUpPractice(game, practice.Chosen());
+    }
     const platform_hooks::WindowKeys window = platform_hooks::TakeWindowKeys();
     if (window.fullScreen % 2 == 1) {
         platform_hooks::SetFullScreen(!platform_hooks::FullScreen());
@@ -190,6 +234,7 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
 }
 
 bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window) {
+    if (panel == Panel::Practice) return StepPractice(game, window);
     const bool binding = menu.WaitingForKey() || menu.WaitingForButton();
     // P, Pause and the joypad's menu button close the menu from any page, except while a key or
     // button is being chosen: then they are what the player pressed.
@@ -209,6 +254,12 @@ bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window)
     }
     if (outcome == PlayerMenu::Outcome::Resume) {
         Resume(game);
+        return true;
+    }
+    if (outcome == PlayerMenu::Outcome::Practice) {
+        panel = Panel::Practice;
+        practice.OpenList();
+        DrawMenu();
         return true;
     }
     const auto now = std::make_tuple(menu.CurrentPage(), menu.Cursor(), menu.Column(), menu.WaitingForKey(),
@@ -271,6 +322,7 @@ void LiveSession::Pause(Game& game) {
 
 void LiveSession::Resume(Game& game) {
     paused = false;
+    panel = Panel::Player;
     platform_hooks::ReleaseHeldFrame();
     KeepSettings();
     platform_hooks::PauseSound(false);
@@ -284,8 +336,130 @@ void LiveSession::Resume(Game& game) {
 void LiveSession::DrawMenu() {
     platform_hooks::SaveDrawState();
     platform_hooks::ShowHeldFrame();
-    menu.Draw(player);
+    if (panel == Panel::Practice)
+        practice.Draw(records, menu);
+    else
+        menu.Draw(player);
     platform_hooks::RestoreDrawState();
+}
+
+CardRecords::Kind LiveSession::Kind() const {
+    return practising || settings.attackSlot > 0 ? CardRecords::Kind::Practice : CardRecords::Kind::Battle;
+}
+
+const char* LiveSession::Ending(const BattleWatch::Run& run) const {
+    if (run.cleared) return "cleared";
+    return run.gameOver ? "game-over" : "abandoned";
+}
+
+// What the frame did to the card history; kept on the disk when a battle ends.
+void LiveSession::Watch(Game& game) {
+    const BattleWatch::Seen seen = watch.Observe(BattleWatch::Look(game), records, Kind());
+    if (seen.attackEnded || seen.runEnded) recordsChanged = true;
+    if (seen.runEnded) lastEnding = Ending(watch.LastRun());
+    if (practising && (seen.attackEnded || seen.runEnded)) {
+        EndPractice(game, seen);
+        return;
+    }
+    if (seen.runEnded) KeepRecords(&game);
+}
+
+// Writing waits for the disk: the frames after it are not hurried to make it up.
+void LiveSession::KeepRecords(Game* game) {
+    if (!recordsChanged || settings.recordsPath.empty()) return;
+    if (game && !paused) game->pacer.Pause();
+    if (records.Save(settings.recordsPath)) recordsChanged = false;
+    if (game && !paused) game->pacer.Resume();
+}
+
+// --- practice ---------------------------------------------------------------------------
+
+bool LiveSession::StepPractice(Game& game, const platform_hooks::WindowKeys& window) {
+    // The result waits for Z or X: the battle behind it is over.
+    if (!practiceEnded && (window.pause % 2 == 1 || window.padMenu > 0)) {
+        panel = Panel::Player;
+        Resume(game);
+        return true;
+    }
+    const auto shown = std::make_tuple(practice.CurrentPage(), practice.Cursor());
+    const PracticeMenu::Outcome outcome = practice.Step(MenuInput(window.padPressed));
+    if (outcome == PracticeMenu::Outcome::Start) {
+        StartPractice(game);
+        return true;
+    }
+    if (outcome == PracticeMenu::Outcome::Leave) {
+        if (practiceEnded) LeavePractice(game);
+        panel = Panel::Player;
+        menu.Open(platform_hooks::LargestWindowScale());
+        DrawMenu();
+        return true;
+    }
+    if (std::make_tuple(practice.CurrentPage(), practice.Cursor()) != shown || menuStale) DrawMenu();
+    menuStale = false;
+    return true;
+}
+
+// A fresh run with a seed of its own and a replay of its own; a battle under way is left.
+void LiveSession::StartPractice(Game& game) {
+    const std::string how = watch.InBattle() ? "abandoned" : lastEnding;
+    if (watch.InBattle()) {
+        watch.Abandon(records, Kind());
+        recordsChanged = true;
+    }
+    KeepRecords(&game);
+    if (recorder->Started()) recorder->Finish(RunFrames(), nullptr, how);
+    const PracticeMenu::Choice& choice = practice.Chosen();
+    seed = std::random_device{}();
+    platform_hooks::SetRandomSeed(seed);
+    recorder = std::make_unique<ReplayRecorder>();
+    runFirstFrame = frames + 1;
+    if (!settings.replayFolder.empty())
+        recorder->Start(settings.replayFolder,
+                        Replay::Header{settings.version, seed, choice.slot, true, choice.shotType, choice.difficulty},
+                        std::time(nullptr));
+    SetUpPractice(game, choice);
+    practising = true;
+    practiceEnded = false;
+    panel = Panel::Player;
+    Resume(game);
+}
+
+// The game as its own menus would leave it at a battle's start, with nothing held from before:
+// a practice replay, started with the program, finds it the same.
+void LiveSession::SetUpPractice(Game& game, const PracticeMenu::Choice& choice) {
+    Keyboard::Instance().Clear();
+    Pad::Instance().Clear();
+    game.practiceSlot = choice.slot;
+    game.shotCursor = choice.shotType;
+    game.difficultyCursor = choice.difficulty;
+    game.screen = Screen::PlayStart;
+    // The battle's tune starts from its beginning, as from the menu.
+    StopSoundHandle(game.battleMusic);
+    game.musicState = 0;
+    closeTalk = true;
+}
+
+// The practised attack is over (or the battle was left): the frame is held with the result.
+void LiveSession::EndPractice(Game& game, const BattleWatch::Seen& seen) {
+    const bool captured = seen.attackEnded && seen.captured;
+    if (watch.InBattle()) watch.Abandon(records, Kind());
+    practising = false;
+    practiceEnded = true;
+    recorder->Finish(RunFrames(), nullptr, captured ? "captured" : "failed");
+    KeepRecords(&game);
+    PracticeMenu::Result result;
+    result.captured = captured;
+    result.timeLeft = seen.attackEnded ? seen.timeLeft : 0;
+    practice.ShowResult(result);
+    showResult = true;
+}
+
+// Back to the game's own menus: the battle held at its end is left, and the game's battles
+// start where the command line said again.
+void LiveSession::LeavePractice(Game& game) {
+    practiceEnded = false;
+    if (game.screen == Screen::Play) game.LeaveBattle();
+    game.practiceSlot = settings.attackSlot;
 }
 
 void LiveSession::LogFrameRate(int frame, const Game& game) {

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
+#include "BattleWatch.h"
+#include "CardRecords.h"
 #include "PlayerMenu.h"
 #include "PlayerSettings.h"
+#include "PracticeMenu.h"
 #include "Replay.h"
 #include "ReplayRecorder.h"
 #include "app/Entry.h"
@@ -29,6 +33,7 @@ public:
         Replay* replay = nullptr;      // played back: its seed and keys; the live keys only stop it
         PlayerSettings player;         // as read at start
         std::string settingsPath;      // where the menu keeps them; empty: nowhere
+        std::string recordsPath;       // the card history, read at Begin; empty: none is kept
         // For soak tests: once a second and at every new screen, the frame, the rate shown and
         // the screen, a line each.
         std::string frameRateLog;
@@ -53,6 +58,10 @@ public:
     bool Paused() const { return paused; }
     const PlayerSettings& Player() const { return player; }
     const PlayerMenu& Menu() const { return menu; }
+    const CardRecords& Records() const { return records; }
+    const PracticeMenu& Practice() const { return practice; }
+    // The seed of the run under way (a practice run has its own).
+    uint32_t Seed() const { return seed; }
 
 private:
     static FrameHooks::Turn BeforeTurn(Game& game, void* self);
@@ -72,10 +81,20 @@ private:
     void KeepSettings();
     void TakeScreenshot() const;
     void LogFrameRate(int frame, const Game& game);
+    void Watch(Game& game);
+    void KeepRecords(Game* game);
+    CardRecords::Kind Kind() const;
+    int32_t RunFrames() const { return frames - runFirstFrame + 1; }
+    const char* Ending(const BattleWatch::Run& run) const;
+    bool StepPractice(Game& game, const platform_hooks::WindowKeys& window);
+    void StartPractice(Game& game);
+    void SetUpPractice(Game& game, const PracticeMenu::Choice& choice);
+    void EndPractice(Game& game, const BattleWatch::Seen& seen);
+    void LeavePractice(Game& game);
 
     Settings settings;
     FrameHooks hooks;
-    ReplayRecorder recorder;
+    std::unique_ptr<ReplayRecorder> recorder = std::make_unique<ReplayRecorder>();
     char live[256] = {};  // the live keyboard, read every turn
     int livePad = 0;
     char keys[256] = {};  // what the game is given
@@ -91,4 +110,23 @@ private:
     int menuSeenPad = 0;
     int32_t sample = -1;  // played when the sound volume changes
     std::FILE* frameRates = nullptr;
+    CardRecords records;
+    BattleWatch watch;
+    bool recordsChanged = false;
+    // How the last battle of the replay being written ended; none when the run was quit
+    // before any ended.
+    std::string lastEnding;
+
+    // Practice: pages of the menu, and the run they started.
+    enum class Panel { Player, Practice };
+    Panel panel = Panel::Player;
+    PracticeMenu practice;
+    uint32_t seed = 0;
+    int32_t runFirstFrame = 1;   // the loop's frame that is the replay's frame 1
+    bool setUpPending = false;   // a practice replay puts the game in its battle before frame 1
+    bool closeTalk = false;      // the practice battle's conversation is left out after its first frame
+    bool practising = false;     // a practice run is under way
+    bool practiceEnded = false;  // its battle is held at the end, the result shown
+    bool showResult = false;     // the next turn holds the frame and shows it
+    bool namesKnown = false;
 };

@@ -15,6 +15,14 @@ constexpr char kSeedField[] = ", seed ";
 constexpr char kAttackField[] = ", attack ";
 constexpr char kEndStart[] = "# frames ";
 constexpr char kProgressStart[] = "# at frame ";
+constexpr char kEndedField[] = ", ended ";
+constexpr char kPracticeFields[] = ", practice, shot ";
+constexpr char kDifficultyField[] = ", difficulty ";
+
+bool EndingText(const std::string& text) {
+    if (text.empty() || text.size() > Replay::kMaxEndingBytes) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
 
 // Digits only, within [0, high]; no sign, no spaces.
 bool WholeNumber(const std::string& text, uint64_t high, uint64_t& out) {
@@ -42,10 +50,21 @@ std::string At(const std::string& name, size_t number) { return name + ":" + std
 }  // namespace
 
 std::string Replay::HeaderLine(const Header& h) {
-    return kHeaderStart + h.version + kSeedField + std::to_string(h.seed) + kAttackField + std::to_string(h.attackSlot);
+    std::string line = kHeaderStart + h.version + kSeedField + std::to_string(h.seed) + kAttackField +
+                       std::to_string(h.attackSlot);
+    if (h.practice)
+        line.append(kPracticeFields)
+            .append(std::to_string(h.shotType))
+            .append(kDifficultyField)
+            .append(std::to_string(h.difficulty));
+    return line;
 }
 
-std::string Replay::EndLine(int32_t count) { return kEndStart + std::to_string(count); }
+std::string Replay::EndLine(int32_t count, const std::string& how) {
+    std::string line = kEndStart + std::to_string(count);
+    if (!how.empty()) line.append(kEndedField).append(how);
+    return line;
+}
 
 std::string Replay::ProgressLine(int32_t frame) { return kProgressStart + std::to_string(frame); }
 
@@ -75,15 +94,24 @@ bool Replay::ParseHeader(const std::string& line, const std::string& name, const
         return error = name + " was recorded by version " + version + " of the game; this is version " + gameVersion +
                        ", which replays only its own",
                false;
-    uint64_t seed = 0, slot = 0;
+    uint64_t seed = 0, slot = 0, shot = 0, difficulty = 0;
+    const size_t slotAt = attackAt == std::string::npos ? attackAt : attackAt + std::strlen(kAttackField);
+    const size_t practiceAt = slotAt == std::string::npos ? slotAt : line.find(kPracticeFields, slotAt);
+    const size_t difficultyAt = practiceAt == std::string::npos ? practiceAt : line.find(kDifficultyField, practiceAt);
+    const bool practice = practiceAt != std::string::npos;
+    const size_t shotAt = practice ? practiceAt + std::strlen(kPracticeFields) : 0;
     if (attackAt == std::string::npos ||
         !WholeNumber(line.substr(seedAt + std::strlen(kSeedField), attackAt - seedAt - std::strlen(kSeedField)),
                      UINT32_MAX, seed) ||
-        !WholeNumber(line.substr(attackAt + std::strlen(kAttackField)), Boss::kLastSlot, slot))
+        !WholeNumber(line.substr(slotAt, practice ? practiceAt - slotAt : std::string::npos), Boss::kLastSlot, slot) ||
+        (practice &&
+         (difficultyAt == std::string::npos || !WholeNumber(line.substr(shotAt, difficultyAt - shotAt), 2, shot) ||
+          !WholeNumber(line.substr(difficultyAt + std::strlen(kDifficultyField)), 2, difficulty))))
         return error = At(name, 1) + "expected '" + HeaderLine(Header{version, 0, 0}) +
                        "' with the seed (0..4294967295) and the attack (0.." + std::to_string(Boss::kLastSlot) + ")",
                false;
-    header = Header{version, static_cast<uint32_t>(seed), static_cast<int32_t>(slot)};
+    header = Header{version,  static_cast<uint32_t>(seed), static_cast<int32_t>(slot),
+                    practice, static_cast<int32_t>(shot),  static_cast<int32_t>(difficulty)};
     return true;
 }
 
@@ -94,6 +122,7 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
     runs.clear();
     next = 0;
     finished = false;
+    ending.clear();
     if (text.empty()) return error = name + " is empty, no replay", false;
     // The game appends to its replay as the run goes: a run that was cut off (a crash, a kill, a
     // power cut) may leave its last line half-written, and such a line may still look whole
@@ -118,7 +147,16 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
         if (endLine || line.rfind(kProgressStart, 0) == 0) {
             const char* prefix = endLine ? kEndStart : kProgressStart;
             uint64_t count = 0;
-            if (!WholeNumber(line.substr(std::strlen(prefix)), kMaxFrames, count) || count == 0)
+            const size_t endedAt = endLine ? line.find(kEndedField) : std::string::npos;
+            const std::string how = endedAt == std::string::npos ? std::string()
+                                                                 : line.substr(endedAt + std::strlen(kEndedField));
+            if (endedAt != std::string::npos && !EndingText(how))
+                return error = At(name, number) + "the ending '" + how + "' is not a word of ours", false;
+            if (!WholeNumber(
+                    line.substr(std::strlen(prefix),
+                                endedAt == std::string::npos ? std::string::npos : endedAt - std::strlen(prefix)),
+                    kMaxFrames, count) ||
+                count == 0)
                 return error = At(name, number) + "expected '" + prefix + "N' with N from 1 to " +
                                std::to_string(kMaxFrames),
                        false;
@@ -135,6 +173,7 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
             described = reached;
             finished = endLine;
             if (finished) frames = reached;
+            if (finished) ending = how;
             continue;
         }
         InputLine run;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/Entry.h"
+#include "app/Game.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
 #include "platform.h"
@@ -58,11 +60,13 @@ protected:
             },
             this);
         LiveSession session(settings);
+        running = &session;
         testing::internal::CaptureStderr();
         session.Begin(1735689600);  // 2025-01-01 00:00:00
         RunGame(LaunchOptions{}, session.Hooks());
         session.End();
         frames = session.Frames();
+        running = nullptr;
         return testing::internal::GetCapturedStderr();
     }
 
@@ -85,6 +89,7 @@ protected:
     std::map<int, std::function<void()>> steps;
     fs::path folder;
     int frames = 0;
+    LiveSession* running = nullptr;  // while Run runs
 };
 
 TEST_F(LiveSessionTest, PausedTurnsRunNoFrameAndKeysOfThePauseNeverReachTheGame) {
@@ -306,3 +311,108 @@ TEST_F(LiveSessionTest, TheJoypadAndTheFocusOpenTheMenuWhenTheyShould) {
 }
 
 }  // namespace
+
+// What a frame drew, without what depends on the clock (the frame rate, the pacer's sleep) or
+// on the loop around it.
+std::vector<std::string> Drawn(const std::vector<rec::Call>& calls) {
+    std::vector<std::string> drawn;
+    for (const rec::Call& c : calls) {
+        if (c.op == "PresentFrame" || c.op == "Sleep" || c.op == "PlatformEnd" || c.op == "PumpMessages" ||
+            c.text.find("fps") != std::string::npos)
+            continue;
+        std::ostringstream line;
+        line << c.op << ' ' << c.text;
+        for (double n : c.num) line << ' ' << n;
+        drawn.push_back(line.str());
+    }
+    return drawn;
+}
+
+// Practice from the menu on the title: the summer card, wide shot, Hard. The run starts in the
+// battle with no conversation, fights that card alone, and ends with the result held; its
+// replay says it is practice and plays back to the same last frame; Z starts a fresh run with
+// a new seed.
+TEST_F(LiveSessionTest, APracticeRunFightsOneCardShowsItsResultAndReplaysAsPractice) {
+    settings.recordsPath = (folder / "records.ini").string();
+    auto key = [](int code) { return Key(code); };
+    const auto down = key(kKeyDown), z = key(kKeyZ);
+    Presses(5, {Pause, down, down, down, down, z,  // Practice
+                down, down, down, down, z,         // slot 4, the summer card
+                down, down, z,                     // wide shot
+                down, z});                         // Hard
+    int resultPump = 0, talkShown = 0, slotSeen = -1;
+    uint32_t firstSeed = 0, secondSeed = 0;
+    std::vector<std::string> lastFrame;
+    rec::EndAfterPumps(9000);
+    std::function<void(int)> watchEach = [&](int pump) {
+        if (auto it = steps.find(pump); it != steps.end()) it->second();
+        if (!running) return;
+        const PracticeMenu& practice = running->Practice();
+        if (pump > 36 && resultPump == 0 && running->Frames() > 0) {
+            Game& game = RunningGame();
+            if (game.dialogue.active) ++talkShown;
+            if (game.screen == Screen::Play && game.boss.phase == BossPhase::Fight) slotSeen = game.boss.attackIndex;
+            if (practice.CurrentPage() == PracticeMenu::Page::Result) {
+                resultPump = pump;
+                firstSeed = running->Seed();
+                lastFrame = Drawn(rec::Calls());
+                steps[pump + 4] = z;  // try again
+                steps[pump + 8] = [&] { secondSeed = running->Seed(); };
+            }
+        }
+        rec::ClearCalls();
+    };
+    rec::OnPump([](int pump, void* f) { (*static_cast<std::function<void(int)>*>(f))(pump); }, &watchEach);
+    {
+        LiveSession session(settings);
+        running = &session;
+        testing::internal::CaptureStderr();
+        session.Begin(1735689600);
+        RunGame(LaunchOptions{}, session.Hooks());
+        session.End();
+        running = nullptr;
+        testing::internal::GetCapturedStderr();
+    }
+    rec::OnPump(nullptr, nullptr);
+
+    ASSERT_GT(resultPump, 0) << "no result shown";
+    EXPECT_EQ(talkShown, 0);
+    EXPECT_EQ(slotSeen, 4);
+    EXPECT_NE(firstSeed, 0u);
+    EXPECT_NE(secondSeed, firstSeed);
+    const CardRecords kept = CardRecords::Load(settings.recordsPath);
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, 4, 2, 2).attempts, 2);  // the second was cut off by the end
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, 4, 2, 2).captures, 0);
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Battle, 4, 2, 2).attempts, 0);
+
+    // Three replays: the title's, the first run's and the second's.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder / "replays")) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 3u);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.Load(files[1].string(), "test", error)) << error;
+    EXPECT_TRUE(replay.Head().practice);
+    EXPECT_EQ(replay.Head().seed, firstSeed);
+    EXPECT_EQ(replay.Head().attackSlot, 4);
+    EXPECT_EQ(replay.Head().shotType, 2);
+    EXPECT_EQ(replay.Head().difficulty, 2);
+    EXPECT_EQ(replay.Ending(), "failed");
+
+    // Played back from the start of the program, it ends on the same picture.
+    rec::Reset();
+    Keyboard::Instance().Clear();
+    Pad::Instance().Clear();
+    steps.clear();
+    std::vector<std::string> replayed;
+    const int32_t length = replay.Frames();
+    settings.replay = &replay;
+    settings.recordsPath.clear();
+    for (int pump = 1; pump <= length + 10; ++pump) steps[pump] = [] { rec::ClearCalls(); };
+    Run(length + 10);
+    replayed = Drawn(rec::Calls());
+    EXPECT_EQ(frames, length);
+    EXPECT_GT(replayed.size(), 100u);
+    EXPECT_EQ(replayed, lastFrame);
+}
