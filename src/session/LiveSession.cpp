@@ -1,5 +1,6 @@
 #include "LiveSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 namespace {
 
+constexpr int kKeyOne = 2, kKeyK = 37, kKeySpace = 57;  // scan codes
 constexpr int kPadDown = 1 << 0, kPadLeft = 1 << 1, kPadRight = 1 << 2, kPadUp = 1 << 3;
 constexpr int kButtonA = 1 << 0, kButtonB = 1 << 1;  // the bottom and right face buttons
 constexpr char kSample[] = "./dat/se/decition.wav";  // the game's own decide sound, at its volume
@@ -61,6 +63,7 @@ LiveSession::LiveSession(const Settings& s) : settings(s), player(s.player) {
     hooks.beforeTurn = BeforeTurn;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
+    hooks.framesThisTurn = FramesThisTurn;
 }
 
 LiveSession::~LiveSession() {
@@ -151,8 +154,8 @@ FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static
 void LiveSession::BeforeUpdate(int frame, void* context) {
     auto* self = static_cast<LiveSession*>(context);
     self->frames = frame;
-    if (self->settings.replay) {
-        self->settings.replay->StateAt(frame, self->keys, self->pad);
+    if (Replay* replay = self->Playing()) {
+        replay->StateAt(frame, self->keys, self->pad);
     } else {
         // The game reads only its own keys; whatever else is down stays out of the frame and
         // so out of the replay.
@@ -177,6 +180,11 @@ bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
         game.dialogue.CloseScript();
         game.dialogue.active = false;
         game.dialogue.mode = -1;
+    }
+    if (self->watching) {
+        // The corner on the picture shown; not on the last, which is held clean at the end.
+        if (--self->turnFramesLeft == 0 && !self->WatchEnded(game)) self->DrawWatchCorner("");
+        return true;
     }
     if (!self->settings.replay) self->Watch(game);
     const bool newScreen = self->screen != game.screen;
@@ -218,6 +226,12 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
     }
     // Read every turn, also while paused, so that nothing tapped meanwhile reaches a frame.
     platform_hooks::ReadLiveInput(live, &livePad);
+    if (watching) {
+        const FrameHooks::Turn turn = StepWatching(game, window);
+        std::memcpy(menuSeen, live, sizeof menuSeen);
+        menuSeenPad = livePad;
+        return turn;
+    }
     if (settings.replay && live[kKeyEscape]) return FrameHooks::Turn::End;
     if (paused) {
         if (!StepMenu(game, window)) return FrameHooks::Turn::End;
@@ -235,6 +249,7 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
 
 bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window) {
     if (panel == Panel::Practice) return StepPractice(game, window);
+    if (panel == Panel::Replays) return StepReplays(game, window);
     const bool binding = menu.WaitingForKey() || menu.WaitingForButton();
     // P, Pause and the joypad's menu button close the menu from any page, except while a key or
     // button is being chosen: then they are what the player pressed.
@@ -254,6 +269,11 @@ bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window)
     }
     if (outcome == PlayerMenu::Outcome::Resume) {
         Resume(game);
+        return true;
+    }
+    if (outcome == PlayerMenu::Outcome::Replays) {
+        OpenReplays();
+        DrawMenu();
         return true;
     }
     if (outcome == PlayerMenu::Outcome::Practice) {
@@ -338,6 +358,8 @@ void LiveSession::DrawMenu() {
     platform_hooks::ShowHeldFrame();
     if (panel == Panel::Practice)
         practice.Draw(records, menu);
+    else if (panel == Panel::Replays)
+        replays.Draw(menu);
     else
         menu.Draw(player);
     platform_hooks::RestoreDrawState();
@@ -399,8 +421,8 @@ bool LiveSession::StepPractice(Game& game, const platform_hooks::WindowKeys& win
     return true;
 }
 
-// A fresh run with a seed of its own and a replay of its own; a battle under way is left.
-void LiveSession::StartPractice(Game& game) {
+// The run under way ends where it is: a battle is abandoned, its replay closed.
+void LiveSession::EndRunHere(Game& game) {
     const std::string how = watch.InBattle() ? "abandoned" : lastEnding;
     if (watch.InBattle()) {
         watch.Abandon(records, Kind());
@@ -408,6 +430,12 @@ void LiveSession::StartPractice(Game& game) {
     }
     KeepRecords(&game);
     if (recorder->Started()) recorder->Finish(RunFrames(), nullptr, how);
+    lastEnding.clear();
+}
+
+// A fresh run with a seed of its own and a replay of its own; a battle under way is left.
+void LiveSession::StartPractice(Game& game) {
+    EndRunHere(game);
     const PracticeMenu::Choice& choice = practice.Chosen();
     seed = std::random_device{}();
     platform_hooks::SetRandomSeed(seed);
@@ -460,6 +488,180 @@ void LiveSession::LeavePractice(Game& game) {
     practiceEnded = false;
     if (game.screen == Screen::Play) game.LeaveBattle();
     game.practiceSlot = settings.attackSlot;
+}
+
+// --- replays ----------------------------------------------------------------------------
+
+void LiveSession::OpenReplays() {
+    panel = Panel::Replays;
+    replays.Open(ReplayList::Read(settings.replayFolder, settings.version));
+}
+
+bool LiveSession::StepReplays(Game& game, const platform_hooks::WindowKeys& window) {
+    if (window.pause % 2 == 1 || window.padMenu > 0) {
+        Resume(game);
+        return true;
+    }
+    ReplayMenu::Input in;
+    in.menu = MenuInput(window.padPressed);
+    in.keep = live[kKeyK] && !menuSeen[kKeyK];
+    const auto shown = std::make_tuple(replays.Cursor(), replays.Note());
+    switch (replays.Step(in)) {
+        case ReplayMenu::Outcome::Leave:
+            panel = Panel::Player;
+            menu.Open(platform_hooks::LargestWindowScale());
+            DrawMenu();
+            return true;
+        case ReplayMenu::Outcome::Watch:
+            StartWatching(game);
+            return true;
+        case ReplayMenu::Outcome::Keep: {
+            std::string error;
+            const int at = replays.Cursor();
+            if (ReplayList::Keep(settings.replayFolder, *replays.Chosen(), error)) {
+                OpenReplays();
+                for (int i = 0; i < at; ++i) replays.Step(ReplayMenu::Input{{.down = true}, false});
+                replays.SetNote("Kept: the newest-fifty clearing leaves it alone");
+            } else {
+                replays.SetNote(error);
+            }
+            DrawMenu();
+            return true;
+        }
+        case ReplayMenu::Outcome::Stay:
+            break;
+    }
+    if (std::make_tuple(replays.Cursor(), replays.Note()) != shown || menuStale) DrawMenu();
+    menuStale = false;
+    return true;
+}
+
+// The replay plays in a new game, as the program that recorded it started; what was under way
+// ends here.
+void LiveSession::StartWatching(Game& game) {
+    std::string error;
+    if (!watched.Load(replays.Chosen()->path, settings.version, error)) {
+        replays.SetNote(error.substr(0, 80));
+        DrawMenu();
+        return;
+    }
+    EndRunHere(game);
+    practising = false;
+    practiceEnded = false;
+    StopSoundHandle(game.menuMusic);
+    StopSoundHandle(game.battleMusic);
+    const Replay::Header& head = watched.Head();
+    Game& fresh = RestartGame(head.attackSlot);
+    platform_hooks::SetRandomSeed(head.seed);
+    if (head.practice) {
+        PracticeMenu::Choice choice;
+        choice.slot = head.attackSlot;
+        choice.shotType = head.shotType;
+        choice.difficulty = head.difficulty;
+        SetUpPractice(fresh, choice);
+    }
+    frames = 0;
+    runFirstFrame = 1;
+    screen = Screen::Boot;
+    watching = true;
+    watchSpeed = 1;
+    watchHeld = false;
+    Resume(fresh);
+}
+
+bool LiveSession::WatchEnded(const Game& game) const {
+    // A run quit from the game's menu ends the program on its last frame: watching stops before.
+    return frames >= watched.Frames() || game.quitCountdown == 1;
+}
+
+int LiveSession::FramesThisTurn(void* context) {
+    auto* self = static_cast<LiveSession*>(context);
+    if (!self->watching) return 1;
+    const Game& game = RunningGame();
+    int count = std::min(self->watchSpeed, self->watched.Frames() - self->frames);
+    if (game.quitCountdown > 1) count = std::min(count, game.quitCountdown - 1);
+    self->turnFramesLeft = std::max(count, 1);
+    return self->turnFramesLeft;
+}
+
+// Escape goes back to the list; Space or P pauses; left and right, or 1 to 4, set the speed.
+FrameHooks::Turn LiveSession::StepWatching(Game& game, const platform_hooks::WindowKeys& window) {
+    auto pressed = [this](int code) { return live[code] && !menuSeen[code]; };
+    if (pressed(kKeyEscape)) {
+        StopWatching(game);
+        return FrameHooks::Turn::HoldFrame;
+    }
+    const int before = watchSpeed;
+    if (pressed(kKeyRight) || pressed(kKeyUp)) watchSpeed = std::min(watchSpeed * 2, 8);
+    if (pressed(kKeyLeft) || pressed(kKeyDown)) watchSpeed = std::max(watchSpeed / 2, 1);
+    for (int n = 0; n < 4; ++n)
+        if (pressed(kKeyOne + n)) watchSpeed = 1 << n;
+    if (watchSpeed != before) game.pacer.SetFramesPerSlot(watchSpeed);
+    const bool ended = WatchEnded(game);
+    const bool wasHeld = watchHeld;
+    if (window.pause % 2 == 1 || pressed(kKeySpace)) watchHeld = !watchHeld;
+    if (ended || watchHeld) {
+        if (!wasHeld && !heldShown) {
+            game.pacer.Pause();
+            platform_hooks::PauseSound(true);
+            platform_hooks::HoldFrame();
+            heldShown = true;
+        }
+        DrawWatchCorner(ended ? "end" : "paused");
+        SleepMilliseconds(kPausedTurnMs);
+        return FrameHooks::Turn::HoldFrame;
+    }
+    if (heldShown) {
+        heldShown = false;
+        platform_hooks::ReleaseHeldFrame();
+        platform_hooks::PauseSound(false);
+        game.pacer.Resume();
+    }
+    return FrameHooks::Turn::RunFrame;
+}
+
+// Back to the list, with a new game behind it as the program starts one, and its own replay.
+void LiveSession::StopWatching(Game& game) {
+    watching = false;
+    StopSoundHandle(game.menuMusic);
+    StopSoundHandle(game.battleMusic);
+    if (!heldShown) platform_hooks::HoldFrame();
+    heldShown = false;
+    platform_hooks::PauseSound(false);
+    Game& fresh = RestartGame(settings.attackSlot);
+    seed = std::random_device{}();
+    platform_hooks::SetRandomSeed(seed);
+    frames = 0;
+    runFirstFrame = 1;
+    screen = Screen::Boot;
+    recorder = std::make_unique<ReplayRecorder>();
+    if (!settings.replayFolder.empty())
+        recorder->Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot},
+                        std::time(nullptr));
+    const int at = replays.Cursor();
+    OpenReplays();
+    for (int i = 0; i < at; ++i) replays.Step(ReplayMenu::Input{{.down = true}, false});
+    paused = true;
+    fresh.pacer.Pause();
+    platform_hooks::PauseSound(true);
+    menu.Open(platform_hooks::LargestWindowScale());
+    DrawMenu();
+}
+
+// The frame and the speed in the top right corner, over the picture.
+void LiveSession::DrawWatchCorner(const char* state) {
+    platform_hooks::SaveDrawState();
+    if (watchHeld || state[0]) platform_hooks::ShowHeldFrame();
+    SetClipArea(0, 0, 960, 720);
+    SetBlendMode(kBlendAlpha, 200);
+    DrawRectangle(700, 4, 956, 70, MakeColor(0, 0, 0), 1);
+    SetBlendMode(kBlendNone, 0);
+    char line[96];
+    std::snprintf(line, sizeof line, "\x81\x7e%d  %d / %d %s", watchSpeed, frames, watched.Frames(), state);
+    DrawTextWithFont(712, 10, line, MakeColor(255, 255, 255), menu.SmallFont(), 0, 0);
+    DrawTextWithFont(712, 40, "Esc list  Space pause  \x81\xa9\x81\xa8 speed", MakeColor(170, 170, 170),
+                     menu.SmallFont(), 0, 0);
+    platform_hooks::RestoreDrawState();
 }
 
 void LiveSession::LogFrameRate(int frame, const Game& game) {

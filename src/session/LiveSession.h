@@ -16,6 +16,7 @@
 #include "PlayerSettings.h"
 #include "PracticeMenu.h"
 #include "Replay.h"
+#include "ReplayMenu.h"
 #include "ReplayRecorder.h"
 #include "app/Entry.h"
 #include "platform.h"
@@ -60,6 +61,9 @@ public:
     const PlayerMenu& Menu() const { return menu; }
     const CardRecords& Records() const { return records; }
     const PracticeMenu& Practice() const { return practice; }
+    const ReplayMenu& Replays() const { return replays; }
+    bool Watching() const { return watching; }
+    int WatchSpeed() const { return watchSpeed; }
     // The seed of the run under way (a practice run has its own).
     uint32_t Seed() const { return seed; }
 
@@ -68,6 +72,7 @@ private:
     static void BeforeUpdate(int frame, void* self);
     static bool AfterUpdate(int frame, Game& game, bool keepGoing, void* self);
     static void DisplayLost(void* self);
+    static int FramesThisTurn(void* self);
 
     FrameHooks::Turn Turn(Game& game);
     void Pause(Game& game);
@@ -91,6 +96,15 @@ private:
     void SetUpPractice(Game& game, const PracticeMenu::Choice& choice);
     void EndPractice(Game& game, const BattleWatch::Seen& seen);
     void LeavePractice(Game& game);
+    void EndRunHere(Game& game);
+    bool StepReplays(Game& game, const platform_hooks::WindowKeys& window);
+    void OpenReplays();
+    void StartWatching(Game& game);
+    FrameHooks::Turn StepWatching(Game& game, const platform_hooks::WindowKeys& window);
+    void StopWatching(Game& game);
+    bool WatchEnded(const Game& game) const;
+    void DrawWatchCorner(const char* state);
+    Replay* Playing() { return settings.replay ? settings.replay : (watching ? &watched : nullptr); }
 
     Settings settings;
     FrameHooks hooks;
@@ -118,7 +132,7 @@ private:
     std::string lastEnding;
 
     // Practice: pages of the menu, and the run they started.
-    enum class Panel { Player, Practice };
+    enum class Panel { Player, Practice, Replays };
     Panel panel = Panel::Player;
     PracticeMenu practice;
     uint32_t seed = 0;
@@ -129,4 +143,14 @@ private:
     bool practiceEnded = false;  // its battle is held at the end, the result shown
     bool showResult = false;     // the next turn holds the frame and shows it
     bool namesKnown = false;
+
+    // Replays: the list, and the one watched in the window.
+    ReplayMenu replays;
+    Replay watched;
+    bool watching = false;
+    int watchSpeed = 1;
+    bool watchHeld = false;  // the picture is held: paused by the player, or at the end
+    int turnFramesLeft = 0;
+    bool heldShown = false;  // the watched picture is held aside for the corner to be drawn over  // frames of this
+                             // turn still to run; the corner is drawn on the last
 };

@@ -16,6 +16,7 @@
 #include "platform.h"
 #include "session/KeyNames.h"
 #include "session/LiveSession.h"
+#include "session/ReplayMenu.h"
 #include "session/SettingsFile.h"
 
 namespace {
@@ -415,4 +416,76 @@ TEST_F(LiveSessionTest, APracticeRunFightsOneCardShowsItsResultAndReplaysAsPract
     EXPECT_EQ(frames, length);
     EXPECT_GT(replayed.size(), 100u);
     EXPECT_EQ(replayed, lastFrame);
+}
+
+// The calls of the last frame a turn ran: after its last ClearScreen.
+std::vector<std::string> LastFrameOf(const std::vector<rec::Call>& calls) {
+    size_t from = 0;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].op == "ClearScreen") from = i;
+    return Drawn(std::vector<rec::Call>(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()));
+}
+
+// Replays from the menu: the list, then one watched in the window at x1 and at x4 ends on the
+// same last frame with the same picture; Escape goes back to the list.
+TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPicture) {
+    const std::string text =
+        "# kiritou replay: version test, seed 9, attack 4, practice, shot 2, difficulty 2\n"
+        "2-180 z\n181-250 left z\n251-401 up z\n# frames 401, ended failed\n";
+    const int32_t kLength = 401;
+    struct Watched {
+        std::vector<std::string> last;
+        int32_t frame = 0;
+        int turns = 0;
+        bool backToList = false;
+    };
+    auto watch = [&](int speedKey) {
+        // The only replay in the folder: the runs before wrote their own.
+        fs::remove_all(folder / "replays");
+        fs::create_directories(folder / "replays");
+        std::ofstream(folder / "replays/2024-12-31_23-00-00.replay") << text;
+        rec::Reset();
+        Keyboard::Instance().Clear();
+        Pad::Instance().Clear();
+        steps.clear();
+        Watched seen;
+        const auto down = Key(kKeyDown), z = Key(kKeyZ);
+        Presses(5, {Pause, down, down, down, down, down, z, z});  // Replays, the newest
+        if (speedKey) steps[21] = Key(speedKey);
+        std::function<void(int)> each = [&](int pump) {
+            if (auto it = steps.find(pump); it != steps.end()) it->second();
+            if (running && running->Watching()) {
+                ++seen.turns;
+                if (running->Frames() == kLength && seen.frame == 0) {
+                    seen.frame = running->Frames();
+                    seen.last = LastFrameOf(rec::Calls());
+                    steps[pump + 3] = Key(kKeyEscape);
+                }
+            }
+            if (running && seen.frame && !running->Watching())
+                seen.backToList = running->Replays().Entries().size() >= 1 && running->Paused();
+            rec::ClearCalls();
+        };
+        rec::EndAfterPumps(2000);
+        rec::OnPump([](int pump, void* f) { (*static_cast<std::function<void(int)>*>(f))(pump); }, &each);
+        LiveSession session(settings);
+        running = &session;
+        testing::internal::CaptureStderr();
+        session.Begin(1735689600);
+        RunGame(LaunchOptions{}, session.Hooks());
+        session.End();
+        running = nullptr;
+        testing::internal::GetCapturedStderr();
+        rec::OnPump(nullptr, nullptr);
+        return seen;
+    };
+    const Watched once = watch(0);
+    const Watched fast = watch(4);  // the key 3: x4
+    EXPECT_EQ(once.frame, kLength);
+    EXPECT_EQ(fast.frame, kLength);
+    EXPECT_GT(once.last.size(), 100u);
+    EXPECT_EQ(fast.last, once.last);
+    EXPECT_LT(fast.turns * 3, once.turns);  // four frames a turn
+    EXPECT_TRUE(once.backToList);
+    EXPECT_TRUE(fast.backToList);
 }
