@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "DisplayLost.h"
+#include "PracticeStart.h"
 #include "ReplayRecorder.h"
 #include "SettingsFile.h"
 #include "app/Game.h"
@@ -175,12 +176,7 @@ bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
     // A battle ended: its replay is on the disk before the next begins.
     if (self->screen == Screen::Play && game.screen != Screen::Play) self->recorder->Flush();
     // The practice battle begins without its conversation: closed before the first battle frame.
-    if (self->closeTalk && game.screen == Screen::Play) {
-        self->closeTalk = false;
-        game.dialogue.CloseScript();
-        game.dialogue.active = false;
-        game.dialogue.mode = -1;
-    }
+    if (self->closeTalk && PracticeStart::LeaveOutTalk(game)) self->closeTalk = false;
     if (self->watching) {
         // The corner on the picture shown; not on the last, which is held clean at the end.
         if (--self->turnFramesLeft == 0 && !self->WatchEnded(game)) self->DrawWatchCorner("");
@@ -452,18 +448,9 @@ void LiveSession::StartPractice(Game& game) {
     Resume(game);
 }
 
-// The game as its own menus would leave it at a battle's start, with nothing held from before:
-// a practice replay, started with the program, finds it the same.
+// A practice replay, started with the program, finds the game the same.
 void LiveSession::SetUpPractice(Game& game, const PracticeMenu::Choice& choice) {
-    Keyboard::Instance().Clear();
-    Pad::Instance().Clear();
-    game.practiceSlot = choice.slot;
-    game.shotCursor = choice.shotType;
-    game.difficultyCursor = choice.difficulty;
-    game.screen = Screen::PlayStart;
-    // The battle's tune starts from its beginning, as from the menu.
-    StopSoundHandle(game.battleMusic);
-    game.musicState = 0;
+    PracticeStart::SetUp(game, choice.slot, choice.shotType, choice.difficulty);
     closeTalk = true;
 }
 
@@ -659,8 +646,8 @@ void LiveSession::DrawWatchCorner(const char* state) {
     char line[96];
     std::snprintf(line, sizeof line, "\x81\x7e%d  %d / %d %s", watchSpeed, frames, watched.Frames(), state);
     DrawTextWithFont(712, 10, line, MakeColor(255, 255, 255), menu.SmallFont(), 0, 0);
-    DrawTextWithFont(712, 40, "Esc list  Space pause  \x81\xa9\x81\xa8 speed", MakeColor(170, 170, 170),
-                     menu.SmallFont(), 0, 0);
+    DrawTextWithFont(712, 40, "Esc list  Space pause  \x81\xa9\x81\xa8", MakeColor(170, 170, 170), menu.SmallFont(), 0,
+                     0);
     platform_hooks::RestoreDrawState();
 }
 
