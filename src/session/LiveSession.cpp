@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kKeyOne = 2, kKeyK = 37, kKeySpace = 57;  // scan codes
+constexpr int kKeyOne = 2, kKeyR = 19, kKeyK = 37, kKeySpace = 57;  // scan codes
 constexpr int kPadDown = 1 << 0, kPadLeft = 1 << 1, kPadRight = 1 << 2, kPadUp = 1 << 3;
 constexpr int kButtonA = 1 << 0, kButtonB = 1 << 1;  // the bottom and right face buttons
 constexpr char kSample[] = "./dat/se/decition.wav";  // the game's own decide sound, at its volume
@@ -84,7 +84,7 @@ void LiveSession::Begin(std::time_t now) {
     platform_hooks::SetDisplayLostHandler(DisplayLost, this);
     ApplyAll();
     if (replay) {
-        if (replay->Head().practice) {
+        if (replay->Head().StartsInBattle()) {
             setUpPending = true;
             PracticeMenu::Choice choice;
             choice.slot = replay->Head().attackSlot;
@@ -202,6 +202,11 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
         panel = Panel::Practice;
         Pause(game);
     }
+    if (showCard) {
+        showCard = false;
+        panel = Panel::RunCard;
+        Pause(game);
+    }
     if (setUpPending) {
         setUpPending = false;
         SetUpPractice(game, practice.Chosen());
@@ -246,6 +251,7 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
 bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window) {
     if (panel == Panel::Practice) return StepPractice(game, window);
     if (panel == Panel::Replays) return StepReplays(game, window);
+    if (panel == Panel::RunCard) return StepRunCard(game, window);
     const bool binding = menu.WaitingForKey() || menu.WaitingForButton();
     // P, Pause and the joypad's menu button close the menu from any page, except while a key or
     // button is being chosen: then they are what the player pressed.
@@ -265,6 +271,10 @@ bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window)
     }
     if (outcome == PlayerMenu::Outcome::Resume) {
         Resume(game);
+        return true;
+    }
+    if (outcome == PlayerMenu::Outcome::Restart) {
+        Restart(game);
         return true;
     }
     if (outcome == PlayerMenu::Outcome::Replays) {
@@ -356,6 +366,8 @@ void LiveSession::DrawMenu() {
         practice.Draw(records, menu);
     else if (panel == Panel::Replays)
         replays.Draw(menu);
+    else if (panel == Panel::RunCard)
+        card.Draw(menu, practice);
     else
         menu.Draw(player);
     platform_hooks::RestoreDrawState();
@@ -379,7 +391,13 @@ void LiveSession::Watch(Game& game) {
         EndPractice(game, seen);
         return;
     }
-    if (seen.runEnded) KeepRecords(&game);
+    if (seen.runEnded) {
+        KeepRecords(&game);
+        lastRun = watch.LastRun();
+        runKnown = true;
+        card.Show(lastRun, lastEnding);
+        showCard = true;
+    }
 }
 
 // Writing waits for the disk: the frames after it are not hurried to make it up.
@@ -477,6 +495,63 @@ void LiveSession::LeavePractice(Game& game) {
     game.practiceSlot = settings.attackSlot;
 }
 
+// --- the end of a run, and Restart -----------------------------------------------------
+
+// The game's frames wait until the player has seen it.
+bool LiveSession::StepRunCard(Game& game, const platform_hooks::WindowKeys& window) {
+    const bool restart = live[kKeyR] && !menuSeen[kKeyR];
+    PlayerMenu::Input in = MenuInput(window.padPressed);
+    // Any key that leaves a page goes on: X and P as well as Z.
+    in.decide = in.decide || in.back || window.pause % 2 == 1 || window.padMenu > 0;
+    switch (card.Step(in, restart)) {
+        case RunCard::Outcome::Continue:
+            Resume(game);
+            break;
+        case RunCard::Outcome::Restart:
+            RestartRun(game, lastRun.startSlot, lastRun.shotType, lastRun.difficulty);
+            break;
+        case RunCard::Outcome::Stay:
+            if (menuStale) DrawMenu();
+            menuStale = false;
+            break;
+    }
+    return true;
+}
+
+// The run under way, or the last one, again: a practice run as practice, a battle from where
+// it started.
+void LiveSession::Restart(Game& game) {
+    if (practising || practiceEnded) {
+        StartPractice(game);
+    } else if (watch.InBattle()) {
+        const BattleWatch::Run now = watch.LastRun();
+        RestartRun(game, now.startSlot, now.shotType, now.difficulty);
+    } else if (runKnown) {
+        RestartRun(game, lastRun.startSlot, lastRun.shotType, lastRun.difficulty);
+    }
+}
+
+// A fresh run with a new seed and a replay of its own, straight in the battle.
+void LiveSession::RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty) {
+    EndRunHere(game);
+    seed = std::random_device{}();
+    platform_hooks::SetRandomSeed(seed);
+    recorder = std::make_unique<ReplayRecorder>();
+    runFirstFrame = frames + 1;
+    if (!settings.replayFolder.empty())
+        recorder->Start(settings.replayFolder,
+                        Replay::Header{settings.version, seed, slot, false, shotType, difficulty, true},
+                        std::time(nullptr));
+    PracticeMenu::Choice choice;
+    choice.slot = slot;
+    choice.shotType = shotType;
+    choice.difficulty = difficulty;
+    SetUpPractice(game, choice);
+    practising = false;
+    practiceEnded = false;
+    Resume(game);
+}
+
 // --- replays ----------------------------------------------------------------------------
 
 void LiveSession::OpenReplays() {
@@ -540,7 +615,7 @@ void LiveSession::StartWatching(Game& game) {
     const Replay::Header& head = watched.Head();
     Game& fresh = RestartGame(head.attackSlot);
     platform_hooks::SetRandomSeed(head.seed);
-    if (head.practice) {
+    if (head.StartsInBattle()) {
         PracticeMenu::Choice choice;
         choice.slot = head.attackSlot;
         choice.shotType = head.shotType;

@@ -18,6 +18,7 @@
 #include "Replay.h"
 #include "ReplayMenu.h"
 #include "ReplayRecorder.h"
+#include "RunCard.h"
 #include "app/Entry.h"
 #include "platform.h"
 
@@ -62,6 +63,7 @@ public:
     const CardRecords& Records() const { return records; }
     const PracticeMenu& Practice() const { return practice; }
     const ReplayMenu& Replays() const { return replays; }
+    const RunCard& Card() const { return card; }
     bool Watching() const { return watching; }
     int WatchSpeed() const { return watchSpeed; }
     // The seed of the run under way (a practice run has its own).
@@ -97,6 +99,9 @@ private:
     void EndPractice(Game& game, const BattleWatch::Seen& seen);
     void LeavePractice(Game& game);
     void EndRunHere(Game& game);
+    bool StepRunCard(Game& game, const platform_hooks::WindowKeys& window);
+    void Restart(Game& game);
+    void RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty);
     bool StepReplays(Game& game, const platform_hooks::WindowKeys& window);
     void OpenReplays();
     void StartWatching(Game& game);
@@ -132,7 +137,7 @@ private:
     std::string lastEnding;
 
     // Practice: pages of the menu, and the run they started.
-    enum class Panel { Player, Practice, Replays };
+    enum class Panel { Player, Practice, Replays, RunCard };
     Panel panel = Panel::Player;
     PracticeMenu practice;
     uint32_t seed = 0;
@@ -151,6 +156,12 @@ private:
     int watchSpeed = 1;
     bool watchHeld = false;  // the picture is held: paused by the player, or at the end
     int turnFramesLeft = 0;
-    bool heldShown = false;  // the watched picture is held aside for the corner to be drawn over  // frames of this
-                             // turn still to run; the corner is drawn on the last
+    bool heldShown = false;
+
+    // The end of a run: its card over the game's menu, and what a restart starts again.
+    RunCard card;
+    bool showCard = false;     // the next turn holds the frame and shows it
+    bool runKnown = false;     // a run has ended that Restart can start again
+    BattleWatch::Run lastRun;  // the watched picture is held aside for the corner to be drawn over  // frames of this
+                               // turn still to run; the corner is drawn on the last
 };

@@ -32,6 +32,7 @@ constexpr Caption kMainCaptions[PlayerMenu::kMainRows] = {
     {"Quit game", "\x8f\x49\x97\xb9"},                // 終了
     {"Practice", "\x97\xfb\x8f\x4b"},                 // 練習
     {"Replays", "\x83\x8a\x83\x76\x83\x8c\x83\x43"},  // リプレイ
+    {"Restart", "\x82\xe2\x82\xe8\x92\xbc\x82\xb7"},  // やり直す
 };
 constexpr Caption kSettingsCaptions[PlayerMenu::kSettingsRows] = {
     {"Music volume", "\x89\xb9\x8a\x79\x82\xcc\x89\xb9\x97\xca"},                                 // 音楽の音量
@@ -175,6 +176,8 @@ PlayerMenu::Outcome PlayerMenu::StepMain(const Input& in) {
             return Outcome::Practice;
         case kReplays:
             return Outcome::Replays;
+        case kRestart:
+            return Outcome::Restart;
         default:
             break;
     }
@@ -331,9 +334,9 @@ void PlayerMenu::DrawHint(const char* text) { DrawTextWithFont(120, 650, text, G
 
 void PlayerMenu::DrawMain() {
     DrawTitle(kMenuTitle.english, kMenuTitle.japanese);
-    // Practice and Replays stand apart below Quit game.
+    // Practice, Replays and Restart stand apart below Quit game.
     for (int i = 0; i < kMainRows; ++i)
-        DrawRow(200 + 25 * (i % kPractice), 170 + 72 * i + (i >= kPractice ? 20 : 0), kMainCaptions[i].english,
+        DrawRow(200 + 25 * (i % kPractice), 160 + 64 * i + (i >= kPractice ? 20 : 0), kMainCaptions[i].english,
                 kMainCaptions[i].japanese, i == cursor, bigFont, 560);
     DrawHint("\x81\xaa\x81\xab choose    Z decide    X back to Resume    P resume");
 }

@@ -12,7 +12,7 @@
 class PlayerMenu {
 public:
     enum class Page { Main, Settings, Controls, ConfirmQuit };
-    enum class Outcome { Stay, Resume, Quit, Practice, Replays };
+    enum class Outcome { Stay, Resume, Quit, Practice, Replays, Restart };
 
     // What was newly pressed this turn.
     struct Input {
@@ -24,8 +24,9 @@ public:
     };
 
     // Rows of the pages, for the tests and the drawing.
-    // Practice and Replays come after Quit game, so that the rows before keep their places.
-    enum MainRow { kResume, kSettings, kControls, kQuit, kPractice, kReplays, kMainRows };
+    // Practice, Replays and Restart come after Quit game, so that the rows before keep their
+    // places.
+    enum MainRow { kResume, kSettings, kControls, kQuit, kPractice, kReplays, kRestart, kMainRows };
     enum SettingsRow { kMusic, kSound, kDisplay, kWindowSize, kFocusPause, kSettingsBack, kSettingsRows };
     static constexpr int kFirstPadRow = PlayerSettings::kActionCount;
     static constexpr int kDeadZoneRow = kFirstPadRow + PlayerSettings::kPadActionCount;

@@ -17,6 +17,7 @@ constexpr char kEndStart[] = "# frames ";
 constexpr char kProgressStart[] = "# at frame ";
 constexpr char kEndedField[] = ", ended ";
 constexpr char kPracticeFields[] = ", practice, shot ";
+constexpr char kRestartFields[] = ", restart, shot ";
 constexpr char kDifficultyField[] = ", difficulty ";
 
 bool EndingText(const std::string& text) {
@@ -52,8 +53,8 @@ std::string At(const std::string& name, size_t number) { return name + ":" + std
 std::string Replay::HeaderLine(const Header& h) {
     std::string line = kHeaderStart + h.version + kSeedField + std::to_string(h.seed) + kAttackField +
                        std::to_string(h.attackSlot);
-    if (h.practice)
-        line.append(kPracticeFields)
+    if (h.practice || h.restart)
+        line.append(h.practice ? kPracticeFields : kRestartFields)
             .append(std::to_string(h.shotType))
             .append(kDifficultyField)
             .append(std::to_string(h.difficulty));
@@ -97,21 +98,27 @@ bool Replay::ParseHeader(const std::string& line, const std::string& name, const
     uint64_t seed = 0, slot = 0, shot = 0, difficulty = 0;
     const size_t slotAt = attackAt == std::string::npos ? attackAt : attackAt + std::strlen(kAttackField);
     const size_t practiceAt = slotAt == std::string::npos ? slotAt : line.find(kPracticeFields, slotAt);
-    const size_t difficultyAt = practiceAt == std::string::npos ? practiceAt : line.find(kDifficultyField, practiceAt);
-    const bool practice = practiceAt != std::string::npos;
-    const size_t shotAt = practice ? practiceAt + std::strlen(kPracticeFields) : 0;
+    const size_t restartAt = slotAt == std::string::npos || practiceAt != std::string::npos
+                                 ? std::string::npos
+                                 : line.find(kRestartFields, slotAt);
+    const bool practice = practiceAt != std::string::npos, restart = restartAt != std::string::npos;
+    const bool straight = practice || restart;  // the run began in its battle
+    const size_t fieldsAt = practice ? practiceAt : restartAt;
+    const size_t difficultyAt = straight ? line.find(kDifficultyField, fieldsAt) : std::string::npos;
+    const size_t shotAt = straight ? fieldsAt + std::strlen(practice ? kPracticeFields : kRestartFields) : 0;
     if (attackAt == std::string::npos ||
         !WholeNumber(line.substr(seedAt + std::strlen(kSeedField), attackAt - seedAt - std::strlen(kSeedField)),
                      UINT32_MAX, seed) ||
-        !WholeNumber(line.substr(slotAt, practice ? practiceAt - slotAt : std::string::npos), Boss::kLastSlot, slot) ||
-        (practice &&
+        !WholeNumber(line.substr(slotAt, straight ? fieldsAt - slotAt : std::string::npos), Boss::kLastSlot, slot) ||
+        (straight &&
          (difficultyAt == std::string::npos || !WholeNumber(line.substr(shotAt, difficultyAt - shotAt), 2, shot) ||
           !WholeNumber(line.substr(difficultyAt + std::strlen(kDifficultyField)), 2, difficulty))))
         return error = At(name, 1) + "expected '" + HeaderLine(Header{version, 0, 0}) +
                        "' with the seed (0..4294967295) and the attack (0.." + std::to_string(Boss::kLastSlot) + ")",
                false;
     header = Header{version,  static_cast<uint32_t>(seed), static_cast<int32_t>(slot),
-                    practice, static_cast<int32_t>(shot),  static_cast<int32_t>(difficulty)};
+                    practice, static_cast<int32_t>(shot),  static_cast<int32_t>(difficulty),
+                    restart};
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
         bool practice = false;  // one attack, started straight in the battle with these:
         int32_t shotType = 0;
         int32_t difficulty = 0;
+        bool restart = false;  // a whole run begun straight in its battle with these (", restart, ...")
+        bool StartsInBattle() const { return practice || restart; }
     };
     static constexpr size_t kMaxEndingBytes = 24;
 

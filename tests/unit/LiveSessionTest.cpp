@@ -489,3 +489,50 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
     EXPECT_TRUE(once.backToList);
     EXPECT_TRUE(fast.backToList);
 }
+
+// A battle left with Escape: the card over the menu holds the frames until a key goes on; R
+// starts the run again straight in the battle, with a new seed and a replay of its own.
+TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewSeed) {
+    const auto z = Key(kKeyZ);
+    Presses(3, {z, z, z, z});  // the title, Play, the shot type, the difficulty
+    steps[40] = Key(kKeyEscape);
+    bool cardShown = false, framesHeld = false, talking = true;
+    int32_t framesAtCard = 0;
+    uint32_t restartedSeed = 0;
+    std::string heading;
+    steps[44] = [&] {
+        cardShown = running->Paused();
+        heading = running->Card().Heading();
+        framesAtCard = running->Frames();
+    };
+    steps[50] = [&] {
+        framesHeld = running->Frames() == framesAtCard;
+        rec::TapKey(19);  // R
+    };
+    steps[60] = [&] {
+        restartedSeed = running->Seed();
+        talking = RunningGame().dialogue.active;
+        heading = heading + " / " + std::to_string(static_cast<int>(RunningGame().screen));
+    };
+    Run(70);
+    EXPECT_TRUE(cardShown);
+    EXPECT_TRUE(framesHeld);
+    EXPECT_EQ(heading, "Abandoned / 100");  // then the battle again
+    EXPECT_NE(restartedSeed, 77u);
+    EXPECT_FALSE(talking);
+    std::vector<std::string> headers;
+    for (const auto& entry : fs::directory_iterator(folder / "replays")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        std::getline(in, line);
+        headers.push_back(line);
+    }
+    std::vector<std::string> want{
+        "# kiritou replay: version test, seed 77, attack 0",
+        "# kiritou replay: version test, seed " + std::to_string(restartedSeed) +
+            ", attack 0, restart, shot 0, difficulty 0",
+    };
+    std::sort(headers.begin(), headers.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(headers, want);
+}

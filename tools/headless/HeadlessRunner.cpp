@@ -76,10 +76,10 @@ void HeadlessRunner::BeforeUpdate(int frame, void* context) {
     self->frameTimes.Start();  // last, so that only Game::Update is counted
 }
 
-// A practice replay begins in its battle, as the game began it.
+// A practice or restarted run's replay begins in its battle, as the game began it.
 FrameHooks::Turn HeadlessRunner::BeforeTurn(Game& game, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
-    if (self->replay && self->replay->Head().practice && self->lastFrame == 0 && !self->practiceSetUp) {
+    if (self->replay && self->replay->Head().StartsInBattle() && self->lastFrame == 0 && !self->practiceSetUp) {
         const Replay::Header& head = self->replay->Head();
         PracticeStart::SetUp(game, head.attackSlot, head.shotType, head.difficulty);
         self->practiceSetUp = true;
