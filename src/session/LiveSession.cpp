@@ -103,7 +103,7 @@ void LiveSession::Begin(std::time_t now) {
 }
 
 void LiveSession::End() {
-    recorder->Finish(RunFrames(), nullptr, practising || watch.InBattle() ? "" : lastEnding);
+    recorder->Finish(frames, nullptr, practising || watch.InBattle() ? "" : lastEnding);
     // A battle under way when the game ends was abandoned: its attack counts as fought.
     if (watch.InBattle()) {
         watch.Abandon(records, Kind());
@@ -147,7 +147,7 @@ void LiveSession::DisplayLost(void* context) {
     auto* self = static_cast<LiveSession*>(context);
     self->KeepSettings();
     self->KeepRecords(nullptr);
-    self->recorder->Finish(self->RunFrames(), "the display went away");
+    self->recorder->Finish(self->frames, "the display went away");
 }
 
 FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static_cast<LiveSession*>(self)->Turn(game); }
@@ -166,7 +166,7 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
         std::memset(self->keys, 0, sizeof self->keys);
         self->pad = 0;
         held.Hold(self->keys, self->pad);
-        self->recorder->Record(frame - self->runFirstFrame + 1, held.keys, held.pad);
+        self->recorder->Record(frame, held.keys, held.pad);
     }
     platform_hooks::SetInjectedInput(self->keys, self->pad);
 }
@@ -443,27 +443,27 @@ void LiveSession::EndRunHere(Game& game) {
         recordsChanged = true;
     }
     KeepRecords(&game);
-    if (recorder->Started()) recorder->Finish(RunFrames(), nullptr, how);
+    if (recorder->Started()) recorder->Finish(frames, nullptr, how);
     lastEnding.clear();
 }
 
-// A fresh run with a seed of its own and a replay of its own; a battle under way is left.
+// A fresh run in a new game, with a seed and a replay of its own; a battle under way is left.
 void LiveSession::StartPractice(Game& game) {
     EndRunHere(game);
     const PracticeMenu::Choice& choice = practice.Chosen();
+    Game& fresh = FreshGame(game, choice.slot);
     seed = std::random_device{}();
     platform_hooks::SetRandomSeed(seed);
     recorder = std::make_unique<ReplayRecorder>();
-    runFirstFrame = frames + 1;
     if (!settings.replayFolder.empty())
         recorder->Start(settings.replayFolder,
                         Replay::Header{settings.version, seed, choice.slot, true, choice.shotType, choice.difficulty},
                         std::time(nullptr));
-    SetUpPractice(game, choice);
+    SetUpPractice(fresh, choice);
     practising = true;
     practiceEnded = false;
     panel = Panel::Player;
-    Resume(game);
+    Resume(fresh);
 }
 
 // A practice replay, started with the program, finds the game the same.
@@ -478,7 +478,7 @@ void LiveSession::EndPractice(Game& game, const BattleWatch::Seen& seen) {
     if (watch.InBattle()) watch.Abandon(records, Kind());
     practising = false;
     practiceEnded = true;
-    recorder->Finish(RunFrames(), nullptr, captured ? "captured" : "failed");
+    recorder->Finish(frames, nullptr, captured ? "captured" : "failed");
     KeepRecords(&game);
     PracticeMenu::Result result;
     result.captured = captured;
@@ -493,6 +493,18 @@ void LiveSession::LeavePractice(Game& game) {
     practiceEnded = false;
     if (game.screen == Screen::Play) game.LeaveBattle();
     game.practiceSlot = settings.attackSlot;
+}
+
+// A new Game in place of the old, as the program starts one: a run begun in it plays as its
+// replay, started with the program, does (the attacks keep what they drew from battle to
+// battle). Its frames count from 1 again.
+Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
+    StopSoundHandle(old.menuMusic);
+    StopSoundHandle(old.battleMusic);
+    Game& fresh = RestartGame(practiceSlot);
+    frames = 0;
+    screen = Screen::Boot;
+    return fresh;
 }
 
 // --- the end of a run, and Restart -----------------------------------------------------
@@ -534,10 +546,10 @@ void LiveSession::Restart(Game& game) {
 // A fresh run with a new seed and a replay of its own, straight in the battle.
 void LiveSession::RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty) {
     EndRunHere(game);
+    Game& fresh = FreshGame(game, slot);
     seed = std::random_device{}();
     platform_hooks::SetRandomSeed(seed);
     recorder = std::make_unique<ReplayRecorder>();
-    runFirstFrame = frames + 1;
     if (!settings.replayFolder.empty())
         recorder->Start(settings.replayFolder,
                         Replay::Header{settings.version, seed, slot, false, shotType, difficulty, true},
@@ -546,10 +558,10 @@ void LiveSession::RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t
     choice.slot = slot;
     choice.shotType = shotType;
     choice.difficulty = difficulty;
-    SetUpPractice(game, choice);
+    SetUpPractice(fresh, choice);
     practising = false;
     practiceEnded = false;
-    Resume(game);
+    Resume(fresh);
 }
 
 // --- replays ----------------------------------------------------------------------------
@@ -610,10 +622,8 @@ void LiveSession::StartWatching(Game& game) {
     EndRunHere(game);
     practising = false;
     practiceEnded = false;
-    StopSoundHandle(game.menuMusic);
-    StopSoundHandle(game.battleMusic);
     const Replay::Header& head = watched.Head();
-    Game& fresh = RestartGame(head.attackSlot);
+    Game& fresh = FreshGame(game, head.attackSlot);
     platform_hooks::SetRandomSeed(head.seed);
     if (head.StartsInBattle()) {
         PracticeMenu::Choice choice;
@@ -622,9 +632,6 @@ void LiveSession::StartWatching(Game& game) {
         choice.difficulty = head.difficulty;
         SetUpPractice(fresh, choice);
     }
-    frames = 0;
-    runFirstFrame = 1;
-    screen = Screen::Boot;
     watching = true;
     watchSpeed = 1;
     watchHeld = false;
@@ -685,17 +692,12 @@ FrameHooks::Turn LiveSession::StepWatching(Game& game, const platform_hooks::Win
 // Back to the list, with a new game behind it as the program starts one, and its own replay.
 void LiveSession::StopWatching(Game& game) {
     watching = false;
-    StopSoundHandle(game.menuMusic);
-    StopSoundHandle(game.battleMusic);
     if (!heldShown) platform_hooks::HoldFrame();
     heldShown = false;
     platform_hooks::PauseSound(false);
-    Game& fresh = RestartGame(settings.attackSlot);
+    Game& fresh = FreshGame(game, settings.attackSlot);
     seed = std::random_device{}();
     platform_hooks::SetRandomSeed(seed);
-    frames = 0;
-    runFirstFrame = 1;
-    screen = Screen::Boot;
     recorder = std::make_unique<ReplayRecorder>();
     if (!settings.replayFolder.empty())
         recorder->Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot},

@@ -91,7 +91,6 @@ private:
     void Watch(Game& game);
     void KeepRecords(Game* game);
     CardRecords::Kind Kind() const;
-    int32_t RunFrames() const { return frames - runFirstFrame + 1; }
     const char* Ending(const BattleWatch::Run& run) const;
     bool StepPractice(Game& game, const platform_hooks::WindowKeys& window);
     void StartPractice(Game& game);
@@ -99,6 +98,7 @@ private:
     void EndPractice(Game& game, const BattleWatch::Seen& seen);
     void LeavePractice(Game& game);
     void EndRunHere(Game& game);
+    Game& FreshGame(Game& old, int32_t practiceSlot);
     bool StepRunCard(Game& game, const platform_hooks::WindowKeys& window);
     void Restart(Game& game);
     void RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty);

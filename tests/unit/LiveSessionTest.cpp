@@ -323,7 +323,18 @@ std::vector<std::string> Drawn(const std::vector<rec::Call>& calls) {
             continue;
         std::ostringstream line;
         line << c.op << ' ' << c.text;
-        for (double n : c.num) line << ' ' << n;
+        // A picture, a sound or a font by what it was made from: a run in a new game has
+        // handles of its own.
+        const bool image = c.op.find("Image") != std::string::npos;
+        const size_t handleAt = c.op.find("Rotated") != std::string::npos ? 4 : 2;
+        for (size_t i = 0; i < c.num.size(); ++i) {
+            const bool handle = (image && i == handleAt) || (c.op.find("Text") != std::string::npos && i == 3);
+            if (c.op.find("Sound") != std::string::npos) break;
+            if (handle)
+                line << ' ' << rec::PathOf(static_cast<int32_t>(c.num[i]));
+            else
+                line << ' ' << c.num[i];
+        }
         drawn.push_back(line.str());
     }
     return drawn;
