@@ -141,7 +141,6 @@ private:
     Panel panel = Panel::Player;
     PracticeMenu practice;
     uint32_t seed = 0;
-    int32_t runFirstFrame = 1;   // the loop's frame that is the replay's frame 1
     bool setUpPending = false;   // a practice replay puts the game in its battle before frame 1
     bool closeTalk = false;      // the practice battle's conversation is left out after its first frame
     bool practising = false;     // a practice run is under way
