@@ -487,12 +487,23 @@ void LiveSession::EndPractice(Game& game, const BattleWatch::Seen& seen) {
     showResult = true;
 }
 
-// Back to the game's own menus: the battle held at its end is left, and the game's battles
-// start where the command line said again.
+// Back to the game's own screens: a new game from its title, with a replay of its own, so
+// that what is played next is recorded as any run from the program's start.
 void LiveSession::LeavePractice(Game& game) {
     practiceEnded = false;
-    if (game.screen == Screen::Play) game.LeaveBattle();
-    game.practiceSlot = settings.attackSlot;
+    NewGameFromTitle(game).pacer.Pause();  // the menu still shows
+}
+
+// A new game as the program starts one, with a new seed and a replay of its own.
+Game& LiveSession::NewGameFromTitle(Game& old) {
+    Game& fresh = FreshGame(old, settings.attackSlot);
+    seed = std::random_device{}();
+    platform_hooks::SetRandomSeed(seed);
+    recorder = std::make_unique<ReplayRecorder>();
+    if (!settings.replayFolder.empty())
+        recorder->Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot},
+                        std::time(nullptr));
+    return fresh;
 }
 
 // A new Game in place of the old, as the program starts one: a run begun in it plays as its
@@ -695,13 +706,7 @@ void LiveSession::StopWatching(Game& game) {
     if (!heldShown) platform_hooks::HoldFrame();
     heldShown = false;
     platform_hooks::PauseSound(false);
-    Game& fresh = FreshGame(game, settings.attackSlot);
-    seed = std::random_device{}();
-    platform_hooks::SetRandomSeed(seed);
-    recorder = std::make_unique<ReplayRecorder>();
-    if (!settings.replayFolder.empty())
-        recorder->Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot},
-                        std::time(nullptr));
+    Game& fresh = NewGameFromTitle(game);
     const int at = replays.Cursor();
     OpenReplays();
     for (int i = 0; i < at; ++i) replays.Step(ReplayMenu::Input{{.down = true}, false});

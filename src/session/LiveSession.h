@@ -99,6 +99,7 @@ private:
     void LeavePractice(Game& game);
     void EndRunHere(Game& game);
     Game& FreshGame(Game& old, int32_t practiceSlot);
+    Game& NewGameFromTitle(Game& old);
     bool StepRunCard(Game& game, const platform_hooks::WindowKeys& window);
     void Restart(Game& game);
     void RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty);
