@@ -115,53 +115,48 @@ private:
     Settings settings;
     FrameHooks hooks;
     std::unique_ptr<ReplayRecorder> recorder = std::make_unique<ReplayRecorder>();
-    char live[256] = {};  // the live keyboard, read every turn
-    int livePad = 0;
-    char keys[256] = {};  // what the game is given
-    int pad = 0;
-    int32_t frames = 0;
-    Screen screen{};  // the last frame's, to see a battle end
-    bool paused = false;
+    std::FILE* frameRates = nullptr;
     PlayerSettings player;
     PlayerMenu menu;
-    bool settingsChanged = false;
-    bool menuStale = false;   // to be drawn again though the menu itself did not change
-    char menuSeen[256] = {};  // the keys down at the menu's last turn, so it sees only new presses
-    int menuSeenPad = 0;
-    int32_t sample = -1;  // played when the sound volume changes
-    std::FILE* frameRates = nullptr;
     CardRecords records;
     BattleWatch watch;
-    bool recordsChanged = false;
     // How the last battle of the replay being written ended; none when the run was quit
     // before any ended.
     std::string lastEnding;
+    PracticeMenu practice;     // the practice pages, and the run they started
+    ReplayMenu replays;        // the list of replays
+    Replay watched;            // the one watched in the window
+    RunCard card;              // the end of a run, over the game's menu
+    BattleWatch::Run lastRun;  // the run that ended last, for Restart
 
-    // Practice: pages of the menu, and the run they started.
+    char live[256] = {};      // the live keyboard, read every turn
+    char keys[256] = {};      // what the game is given
+    char menuSeen[256] = {};  // the keys down at the menu's last turn, so it sees only new presses
+    int livePad = 0;
+    int pad = 0;
+    int menuSeenPad = 0;
+    int32_t frames = 0;
+    Screen screen{};      // the last frame's, to see a battle end
+    int32_t sample = -1;  // played when the sound volume changes
     enum class Panel { Player, Practice, Replays, RunCard };
     Panel panel = Panel::Player;
-    PracticeMenu practice;
     uint32_t seed = 0;
-    bool setUpPending = false;   // a practice replay puts the game in its battle before frame 1
-    bool closeTalk = false;      // the practice battle's conversation is left out after its first frame
+    int watchSpeed = 1;
+    int turnFramesLeft = 0;  // frames of this turn still to run; the corner is drawn on the last
+
+    bool paused = false;
+    bool settingsChanged = false;
+    bool menuStale = false;  // to be drawn again though the menu itself did not change
+    bool recordsChanged = false;
+    bool setUpPending = false;   // a replay begun in its battle is put there before frame 1
+    bool closeTalk = false;      // the battle's conversation is left out after its first frame
     bool practising = false;     // a practice run is under way
     bool practiceEnded = false;  // its battle is held at the end, the result shown
-    bool showResult = false;     // the next turn holds the frame and shows it
+    bool showResult = false;     // the next turn holds the frame and shows the result
     bool namesKnown = false;
-
-    // Replays: the list, and the one watched in the window.
-    ReplayMenu replays;
-    Replay watched;
     bool watching = false;
-    int watchSpeed = 1;
     bool watchHeld = false;  // the picture is held: paused by the player, or at the end
-    int turnFramesLeft = 0;
-    bool heldShown = false;
-
-    // The end of a run: its card over the game's menu, and what a restart starts again.
-    RunCard card;
-    bool showCard = false;     // the next turn holds the frame and shows it
-    bool runKnown = false;     // a run has ended that Restart can start again
-    BattleWatch::Run lastRun;  // the watched picture is held aside for the corner to be drawn over  // frames of this
-                               // turn still to run; the corner is drawn on the last
+    bool heldShown = false;  // the watched picture is held aside for the corner to be drawn over
+    bool showCard = false;   // the next turn holds the frame and shows the run's card
+    bool runKnown = false;   // a run has ended that Restart can start again
 };
