@@ -15,7 +15,7 @@ constexpr char kSeedField[] = ", seed ";
 constexpr char kAttackField[] = ", attack ";
 constexpr char kEndStart[] = "# frames ";
 constexpr char kProgressStart[] = "# at frame ";
-constexpr char kEndedField[] = ", ended ";
+constexpr char kEndedStart[] = "# ended ";
 constexpr char kPracticeFields[] = ", practice, shot ";
 constexpr char kRestartFields[] = ", restart, shot ";
 constexpr char kDifficultyField[] = ", difficulty ";
@@ -63,7 +63,7 @@ std::string Replay::HeaderLine(const Header& h) {
 
 std::string Replay::EndLine(int32_t count, const std::string& how) {
     std::string line = kEndStart + std::to_string(count);
-    if (!how.empty()) line.append(kEndedField).append(how);
+    if (!how.empty()) line = kEndedStart + how + "\n" + line;
     return line;
 }
 
@@ -136,6 +136,7 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
     // ("10-1" of "10-12 z"), so a last line with no line break is never read.
     const size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     int32_t described = 0;  // the frames the lines read so far hold the keys of
+    std::string endedHow;
     size_t start = 0;
     for (size_t number = 1; start < whole; ++number) {
         const size_t end = text.find('\n', start);
@@ -154,16 +155,7 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
         if (endLine || line.rfind(kProgressStart, 0) == 0) {
             const char* prefix = endLine ? kEndStart : kProgressStart;
             uint64_t count = 0;
-            const size_t endedAt = endLine ? line.find(kEndedField) : std::string::npos;
-            const std::string how = endedAt == std::string::npos ? std::string()
-                                                                 : line.substr(endedAt + std::strlen(kEndedField));
-            if (endedAt != std::string::npos && !EndingText(how))
-                return error = At(name, number) + "the ending '" + how + "' is not a word of ours", false;
-            if (!WholeNumber(
-                    line.substr(std::strlen(prefix),
-                                endedAt == std::string::npos ? std::string::npos : endedAt - std::strlen(prefix)),
-                    kMaxFrames, count) ||
-                count == 0)
+            if (!WholeNumber(line.substr(std::strlen(prefix)), kMaxFrames, count) || count == 0)
                 return error = At(name, number) + "expected '" + prefix + "N' with N from 1 to " +
                                std::to_string(kMaxFrames),
                        false;
@@ -180,7 +172,14 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
             described = reached;
             finished = endLine;
             if (finished) frames = reached;
-            if (finished) ending = how;
+            if (finished) ending = endedHow;
+            continue;
+        }
+        // How the run ended, on the line before the last.
+        if (line.rfind(kEndedStart, 0) == 0) {
+            endedHow = line.substr(std::strlen(kEndedStart));
+            if (!EndingText(endedHow))
+                return error = At(name, number) + "the ending '" + endedHow + "' is not a word of ours", false;
             continue;
         }
         InputLine run;

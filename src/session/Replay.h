@@ -10,7 +10,7 @@
 //   91-122 lctrl
 //   # frames 5234
 // A practice run's header goes on with what it practised, ", practice, shot 2, difficulty 1",
-// and the last line may say how the run ended: "# frames 5234, ended cleared".
+// and a line before the last may say how the run ended: "# ended cleared".
 // The game appends to it as the run goes. One cut off before its last line (a crash, a kill)
 // plays to its last whole line: to the frame that line names.
 // A replay comes from outside: lines, the file and the frames are bounded, and anything
@@ -48,7 +48,8 @@ public:
     bool Parse(const std::string& text, const std::string& name, const std::string& gameVersion, std::string& error);
 
     static std::string HeaderLine(const Header& header);
-    // `ending`: a word or two of lower-case letters and hyphens, or empty.
+    // The closing line, after a line "# ended ENDING" when `ending` is given (lower-case letters
+    // and hyphens).
     static std::string EndLine(int32_t frames, const std::string& ending = {});
     static std::string ProgressLine(int32_t frame);
 

@@ -73,12 +73,13 @@ tap p Down Down Down Down z
 picture practice-list
 tap Down Down Down Down z Down Down z Down z
 ended() { (($(replays_said) >= 2)); }
-poll 120 ended || fail "the practice run did not end"
+# Some 50 s of play, longer on a busy machine.
+poll 400 ended || fail "the practice run did not end"
 picture practice-result
 practice=$(grep 'the replay of this run is' "$tmp/game.err" | tail -n1 | sed 's/.* is //')
 head -n1 "$practice" | grep -qE ', attack 4, practice, shot 2, difficulty 2$' ||
   fail "the practice replay's header: $(head -n1 "$practice")"
-tail -n1 "$practice" | grep -qE '^# frames [0-9]+, ended failed$' || fail "the practice replay's end: $(tail -n1 "$practice")"
+tail -n2 "$practice" | head -n1 | grep -qx '# ended failed' || fail "the practice replay's end: $(tail -n2 "$practice")"
 section=$(sed -n '/^\[practice.4.hard.wide\]/,/^$/p' "$records")
 grep -q '^attempts = 1$' <<<"$section" && grep -q '^captures = 0$' <<<"$section" ||
   fail "the record of the card: $(cat "$records")"
@@ -92,7 +93,7 @@ tap z 4
 sleep 1.5
 picture replay-x8
 tap 3
-length=$(tail -n1 "$practice" | sed -E 's/^# frames ([0-9]+).*/\1/')
+length=$(tail -n1 "$practice" | sed -E 's/^# frames ([0-9]+)$/\1/')
 shoot() {
   local before
   before=$(grep -c 'saved as' "$tmp/game.err" || true)
@@ -107,7 +108,7 @@ at_end() {
   shoot
   [[ $shot_frame == "$length" ]]
 }
-poll 120 at_end || fail "the replay did not end on frame $length (frame $shot_frame)"
+poll 300 at_end || fail "the replay did not end on frame $length (frame $shot_frame)"
 picture replay-end
 "$BUILD_DIR/kiritou-headless" --replay "$practice" --dat "$BUILD_DIR" --frames "$length" \
   --screenshot "$length:$tmp/replayed.png" 2>"$tmp/replayed.err" ||

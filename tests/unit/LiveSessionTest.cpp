@@ -442,7 +442,7 @@ std::vector<std::string> LastFrameOf(const std::vector<rec::Call>& calls) {
 TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPicture) {
     const std::string text =
         "# kiritou replay: version test, seed 9, attack 4, practice, shot 2, difficulty 2\n"
-        "2-180 z\n181-250 left z\n251-401 up z\n# frames 401, ended failed\n";
+        "2-180 z\n181-250 left z\n251-401 up z\n# ended failed\n# frames 401\n";
     const int32_t kLength = 401;
     struct Watched {
         std::vector<std::string> last;

@@ -30,14 +30,14 @@ protected:
 // ones stops the list or can be started.
 TEST_F(ReplayListTest, ListsEveryReplayNewestFirstWithWhyABadOneCannotBeWatched) {
     Write("2025-01-02_10-00-00.replay",
-          "# kiritou replay: version 1.0, seed 5, attack 4, practice, shot 2, difficulty 2\n3-9 z\n# frames 2700, "
-          "ended failed\n");
+          "# kiritou replay: version 1.0, seed 5, attack 4, practice, shot 2, difficulty 2\n3-9 z\n# ended failed\n"
+          "# frames 2700\n");
     Write("2025-01-03_09-00-00.replay", "# kiritou replay: version 1.0, seed 6, attack 0\n3 z\n# at frame 30\n");
     Write("2025-01-04_08-00-00.replay", "# kiritou replay: version 1.0, seed 7, attack 0\n3 z\nnonsense\n");
     Write("2025-01-05_07-00-00.replay", "\x89PNG\r\n\x1a\n...");
     Write("2025-01-06_06-00-00.replay", "# kiritou replay: version 0.9, seed 7, attack 0\n3 z\n# frames 9\n");
     Write("kept/2025-01-01_12-00-00.replay",
-          "# kiritou replay: version 1.0, seed 8, attack 0\n3 z\n# frames 9000, ended cleared\n");
+          "# kiritou replay: version 1.0, seed 8, attack 0\n3 z\n# ended cleared\n# frames 9000\n");
     Write("notes.txt", "not listed");
     Write("mine.replay", "# kiritou replay: version 1.0, seed 1, attack 2\n# frames 5\n");
     fs::create_directories(folder / "folder.replay");

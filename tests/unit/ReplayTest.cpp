@@ -345,12 +345,12 @@ TEST(ReplayHeaderTest, PracticeFieldsAndTheEndingReadBack) {
     } cases[] = {
         {Replay::HeaderLine(practice) + "\n3 z\n" + Replay::EndLine(90, "captured") + "\n", true, true, "captured"},
         {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# frames 90\n", true, false, ""},
-        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# frames 90, ended game-over\n", true, false,
+        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended game-over\n# frames 90\n", true, false,
          "game-over"},
         {"# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 3, difficulty 1\n3 z\n", false, false, ""},
         {"# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 1\n3 z\n", false, false, ""},
-        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# frames 90, ended Cleared!\n", false, false, ""},
-        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# frames 90, ended \n", false, false, ""},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended Cleared!\n# frames 90\n", false, false, ""},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended \n# frames 90\n", false, false, ""},
     };
     for (const auto& c : cases) {
         Replay replay;
