@@ -160,8 +160,14 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
     } else {
         // The game reads only its own keys; whatever else is down stays out of the frame and
         // so out of the replay.
+        // A key that closed the run's card is the game's again only once let go.
+        char down[256];
+        for (int k = 0; k < 256; ++k) {
+            if (!self->live[k]) self->swallowed[k] = 0;
+            down[k] = self->swallowed[k] ? 0 : self->live[k];
+        }
         char bound[256];
-        self->player.GameKeys(self->live, bound);
+        self->player.GameKeys(down, bound);
         const InputLine held{frame, frame, InputLine::KeysOf(bound), static_cast<uint16_t>(self->livePad)};
         std::memset(self->keys, 0, sizeof self->keys);
         self->pad = 0;
@@ -529,6 +535,7 @@ bool LiveSession::StepRunCard(Game& game, const platform_hooks::WindowKeys& wind
     switch (card.Step(in, restart)) {
         case RunCard::Outcome::Continue:
             Resume(game);
+            std::memcpy(swallowed, live, sizeof swallowed);
             break;
         case RunCard::Outcome::Restart:
             RestartRun(game, lastRun.startSlot, lastRun.shotType, lastRun.difficulty);

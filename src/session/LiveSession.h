@@ -129,9 +129,10 @@ private:
     RunCard card;              // the end of a run, over the game's menu
     BattleWatch::Run lastRun;  // the run that ended last, for Restart
 
-    char live[256] = {};      // the live keyboard, read every turn
-    char keys[256] = {};      // what the game is given
-    char menuSeen[256] = {};  // the keys down at the menu's last turn, so it sees only new presses
+    char live[256] = {};       // the live keyboard, read every turn
+    char keys[256] = {};       // what the game is given
+    char menuSeen[256] = {};   // the keys down at the menu's last turn, so it sees only new presses
+    char swallowed[256] = {};  // the keys that closed the run's card, kept from the game until let go
     int livePad = 0;
     int pad = 0;
     int menuSeenPad = 0;

@@ -74,7 +74,7 @@ void ReplayMenu::Draw(PlayerMenu& fonts) const {
     if (entries.empty()) DrawTextWithFont(120, 170, "No replays yet", Grey(150), row, 0, 0);
     const int shown = std::min(static_cast<int>(entries.size()) - top, kRowsShown);
     for (int i = 0; i < shown; ++i) {
-        const ReplayList::Entry& e = entries[static_cast<size_t>(top + i)];
+        const ReplayList::Entry& e = entries[static_cast<size_t>(top) + static_cast<size_t>(i)];
         const bool chosen = top + i == cursor;
         const Colour colour = !e.playable ? MakeColor(200, 120, 120) : (chosen ? White() : Grey(150));
         if (chosen) DrawTextWithFont(100, 160 + 38 * i, "\x81\x84", White(), row, 0, 0);  // ＞

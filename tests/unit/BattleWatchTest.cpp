@@ -82,10 +82,10 @@ Told Tell(const Story& story, Kind kind = Kind::Battle) {
 
 TEST(BattleWatchTest, TheCaptureRule) {
     const struct {
-        const char* what;
+        const char* what = "";
         Story story;
-        bool captured;
-        int timeLeft;
+        bool captured = false;
+        int timeLeft = 0;
     } cases[] = {
         {"beaten clean, a normal attack", Story(1, 0, 0).Frames(5).Begin(BossPhase::Fight, 30).Seconds(12).End(), true,
          12},

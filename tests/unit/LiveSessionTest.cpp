@@ -474,7 +474,7 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
                 }
             }
             if (running && seen.frame && !running->Watching())
-                seen.backToList = running->Replays().Entries().size() >= 1 && running->Paused();
+                seen.backToList = !running->Replays().Entries().empty() && running->Paused();
             rec::ClearCalls();
         };
         rec::EndAfterPumps(2000);
