@@ -4,6 +4,8 @@
 #include <new>
 
 #include "Game.h"
+#include "Keyboard.h"
+#include "Pad.h"
 #include "platform.h"
 
 namespace {
@@ -65,7 +67,10 @@ TurnResult RunTurn() {
     if (PumpMessages() != 0) return TurnResult::Over;
     FrameHooks::Turn turn = BeforeTurn(game, hooks);
     if (turn == FrameHooks::Turn::End) return TurnResult::Over;
-    if (turn == FrameHooks::Turn::RunFrame) {
+    const int count = turn == FrameHooks::Turn::RunFrame && hooks && hooks->framesThisTurn
+                          ? hooks->framesThisTurn(hooks->context)
+                          : 1;
+    for (int i = 0; turn == FrameHooks::Turn::RunFrame && i < count; ++i) {
         if (ClearScreen() != 0) return TurnResult::Over;
         if (hooks && hooks->beforeUpdate) hooks->beforeUpdate(loop.frame, hooks->context);
         bool keepGoing = game.Update();
@@ -79,6 +84,16 @@ TurnResult RunTurn() {
 }
 
 Game& RunningGame() { return *loop.game; }
+
+Game& RestartGame(int32_t practiceSlot) {
+    loop.game->~Game();
+    loop.game = new (gameStorage) Game();
+    loop.game->practiceSlot = practiceSlot;
+    loop.frame = 1;
+    Keyboard::Instance().Clear();
+    Pad::Instance().Clear();
+    return *loop.game;
+}
 
 void EndGame() {
     loop.game->~Game();

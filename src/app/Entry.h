@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "LaunchOptions.h"
 
 class Game;
@@ -16,6 +18,9 @@ struct FrameHooks {
     void (*beforeUpdate)(int frame, void* context) = nullptr;
     // Returns false to stop the loop after this frame.
     bool (*afterUpdate)(int frame, Game& game, bool keepGoing, void* context) = nullptr;
+    // How many frames a turn that runs frames runs (a replay watched faster), the picture of
+    // the last shown; nullptr or 1: one.
+    int (*framesThisTurn)(void* context) = nullptr;
 };
 
 // The program: platform set-up, one Game, the frame loop, teardown. Returns the exit status.
@@ -29,4 +34,8 @@ bool StartGame(const LaunchOptions& options, const FrameHooks* hooks);
 enum class TurnResult { RanFrame, HeldFrame, Over };
 TurnResult RunTurn();
 Game& RunningGame();
+// Puts a new Game in place of the running one, as the program starts it, its frames counted
+// from 1 again: a replay watched in the window begins from the same state its run did.
+// Between turns only.
+Game& RestartGame(int32_t practiceSlot);
 void EndGame();

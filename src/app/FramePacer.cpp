@@ -125,6 +125,8 @@ void FramePacer::WaitToPoll() {
 }
 
 void FramePacer::Pace() {
+    if (framesPerSlot > 1 && ++sinceSlot < framesPerSlot) return;
+    sinceSlot = 0;
     ++frameCount;
     int32_t drawn = NowMilliseconds();
     if (polled) RecordCost(Gap(polledAt, drawn));

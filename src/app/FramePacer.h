@@ -43,6 +43,9 @@ public:
     // pace: a 120 or 144 Hz screen still plays at 60.
     bool Due(int32_t now) const { return UntilNextSlot(now) <= kEarlyMs; }
     static constexpr int32_t kEarlyMs = 4;
+    // Watching a replay faster: `frames` frames to each slot of the schedule, the ones before
+    // the last run at once. 1 is the game's own pace.
+    void SetFramesPerSlot(int frames) { framesPerSlot = frames < 1 ? 1 : frames; }
     float Fps() const { return fps; }
     int StampCount() const { return count; }
 
@@ -76,6 +79,8 @@ private:
     int costCount = 0;
     int nextCost = 0;
     bool late = true;
+    int framesPerSlot = 1;
+    int sinceSlot = 0;
     bool polled = false;  // WaitToPoll marked the read of the frame being run
     int32_t polledAt = 0;
 };

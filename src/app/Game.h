@@ -34,6 +34,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     bool Update();  // one frame; false ends the program
+    // Back to the main menu with its music, as Escape does in a battle.
+    void LeaveBattle();
 
     Screen screen = Screen::Boot;
     int32_t quitCountdown = -1;  // frames until the program ends; negative: no quit pending
@@ -102,7 +104,6 @@ private:
     void RunPlayer();
     void RunBoss();
     void DrawSideBoard();
-    void LeaveBattle();
     void PlayMenuSound() const;
     void DrawFrameRate() const;
 };

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     if (const char* log = std::getenv("KIRITOU_FRAME_RATE_LOG")) settings.frameRateLog = log;
     settings.replay = options.replayFile.empty() ? nullptr : &replay;
     settings.settingsPath = SettingsFile::DefaultPath();
+    settings.recordsPath = UserFolders::Records();
     settings.player = SettingsFile::Load(settings.settingsPath);
     LiveSession session(settings);
     session.Begin(std::time(nullptr));

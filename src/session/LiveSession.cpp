@@ -1,21 +1,27 @@
 #include "LiveSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <tuple>
 
 #include "DisplayLost.h"
+#include "PracticeStart.h"
 #include "ReplayRecorder.h"
 #include "SettingsFile.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
+#include "app/Pad.h"
+#include "attacks/AttackTable.h"
 #include "platform.h"
 
 namespace {
 
+constexpr int kKeyOne = 2, kKeyR = 19, kKeyK = 37, kKeySpace = 57;  // scan codes
 constexpr int kPadDown = 1 << 0, kPadLeft = 1 << 1, kPadRight = 1 << 2, kPadUp = 1 << 3;
 constexpr int kButtonA = 1 << 0, kButtonB = 1 << 1;  // the bottom and right face buttons
 constexpr char kSample[] = "./dat/se/decition.wav";  // the game's own decide sound, at its volume
@@ -58,6 +64,7 @@ LiveSession::LiveSession(const Settings& s) : settings(s), player(s.player) {
     hooks.beforeTurn = BeforeTurn;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
+    hooks.framesThisTurn = FramesThisTurn;
 }
 
 LiveSession::~LiveSession() {
@@ -71,21 +78,38 @@ void LiveSession::Begin(std::time_t now) {
             std::fprintf(stderr, "kiritou: cannot write %s: %s\n", settings.frameRateLog.c_str(), std::strerror(errno));
     }
     const Replay* replay = settings.replay;
-    const uint32_t seed = replay ? replay->Head().seed : settings.seed;
+    seed = replay ? replay->Head().seed : settings.seed;
     platform_hooks::SetRandomSeed(seed);
     platform_hooks::SetInjectedInput(keys, 0);
     platform_hooks::SetDisplayLostHandler(DisplayLost, this);
     ApplyAll();
-    if (replay) return;
+    if (replay) {
+        if (replay->Head().StartsInBattle()) {
+            setUpPending = true;
+            PracticeMenu::Choice choice;
+            choice.slot = replay->Head().attackSlot;
+            choice.shotType = replay->Head().shotType;
+            choice.difficulty = replay->Head().difficulty;
+            practice.Choose(choice);
+        }
+        return;
+    }
+    records = CardRecords::Load(settings.recordsPath);
     if (settings.replayFolder.empty()) {
         std::fprintf(stderr, "kiritou: no replay of this run: neither XDG_DATA_HOME nor HOME names a folder\n");
         return;
     }
-    recorder.Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot}, now);
+    recorder->Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot}, now);
 }
 
 void LiveSession::End() {
-    recorder.Finish(frames);
+    recorder->Finish(frames, nullptr, practising || watch.InBattle() ? "" : lastEnding);
+    // A battle under way when the game ends was abandoned: its attack counts as fought.
+    if (watch.InBattle()) {
+        watch.Abandon(records, Kind());
+        recordsChanged = true;
+    }
+    KeepRecords(nullptr);
     platform_hooks::SetInjectedInput(nullptr, 0);
     platform_hooks::SetDisplayLostHandler(nullptr, nullptr);
     // The window as the player left it: its size and full screen always, its place only once
@@ -122,7 +146,8 @@ void LiveSession::ApplyAll() {
 void LiveSession::DisplayLost(void* context) {
     auto* self = static_cast<LiveSession*>(context);
     self->KeepSettings();
-    self->recorder.Finish(self->frames, "the display went away");
+    self->KeepRecords(nullptr);
+    self->recorder->Finish(self->frames, "the display went away");
 }
 
 FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static_cast<LiveSession*>(self)->Turn(game); }
@@ -130,18 +155,24 @@ FrameHooks::Turn LiveSession::BeforeTurn(Game& game, void* self) { return static
 void LiveSession::BeforeUpdate(int frame, void* context) {
     auto* self = static_cast<LiveSession*>(context);
     self->frames = frame;
-    if (self->settings.replay) {
-        self->settings.replay->StateAt(frame, self->keys, self->pad);
+    if (Replay* replay = self->Playing()) {
+        replay->StateAt(frame, self->keys, self->pad);
     } else {
         // The game reads only its own keys; whatever else is down stays out of the frame and
         // so out of the replay.
+        // A key that closed the run's card is the game's again only once let go.
+        char down[256];
+        for (int k = 0; k < 256; ++k) {
+            if (!self->live[k]) self->swallowed[k] = 0;
+            down[k] = self->swallowed[k] ? 0 : self->live[k];
+        }
         char bound[256];
-        self->player.GameKeys(self->live, bound);
+        self->player.GameKeys(down, bound);
         const InputLine held{frame, frame, InputLine::KeysOf(bound), static_cast<uint16_t>(self->livePad)};
         std::memset(self->keys, 0, sizeof self->keys);
         self->pad = 0;
         held.Hold(self->keys, self->pad);
-        self->recorder.Record(frame, held.keys, held.pad);
+        self->recorder->Record(frame, held.keys, held.pad);
     }
     platform_hooks::SetInjectedInput(self->keys, self->pad);
 }
@@ -149,7 +180,15 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
 bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
     auto* self = static_cast<LiveSession*>(context);
     // A battle ended: its replay is on the disk before the next begins.
-    if (self->screen == Screen::Play && game.screen != Screen::Play) self->recorder.Flush();
+    if (self->screen == Screen::Play && game.screen != Screen::Play) self->recorder->Flush();
+    // The practice battle begins without its conversation: closed before the first battle frame.
+    if (self->closeTalk && PracticeStart::LeaveOutTalk(game)) self->closeTalk = false;
+    if (self->watching) {
+        // The corner on the picture shown; not on the last, which is held clean at the end.
+        if (--self->turnFramesLeft == 0 && !self->WatchEnded(game)) self->DrawWatchCorner("");
+        return true;
+    }
+    if (!self->settings.replay) self->Watch(game);
     const bool newScreen = self->screen != game.screen;
     self->screen = game.screen;
     if (self->frameRates && (newScreen || frame % 60 == 0)) self->LogFrameRate(frame, game);
@@ -158,6 +197,26 @@ bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
 
 FrameHooks::Turn LiveSession::Turn(Game& game) {
     menu.MakeFonts();
+    if (!namesKnown) {
+        namesKnown = true;
+        const char* names[CardRecords::kSlots] = {};
+        for (int slot = 0; slot < CardRecords::kSlots; ++slot) names[slot] = game.boss.attackTable->Name(slot);
+        practice.SetNames(names);
+    }
+    if (showResult) {
+        showResult = false;
+        panel = Panel::Practice;
+        Pause(game);
+    }
+    if (showCard) {
+        showCard = false;
+        panel = Panel::RunCard;
+        Pause(game);
+    }
+    if (setUpPending) {
+        setUpPending = false;
+        SetUpPractice(game, practice.Chosen());
+    }
     const platform_hooks::WindowKeys window = platform_hooks::TakeWindowKeys();
     if (window.fullScreen % 2 == 1) {
         platform_hooks::SetFullScreen(!platform_hooks::FullScreen());
@@ -174,6 +233,12 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
     }
     // Read every turn, also while paused, so that nothing tapped meanwhile reaches a frame.
     platform_hooks::ReadLiveInput(live, &livePad);
+    if (watching) {
+        const FrameHooks::Turn turn = StepWatching(game, window);
+        std::memcpy(menuSeen, live, sizeof menuSeen);
+        menuSeenPad = livePad;
+        return turn;
+    }
     if (settings.replay && live[kKeyEscape]) return FrameHooks::Turn::End;
     if (paused) {
         if (!StepMenu(game, window)) return FrameHooks::Turn::End;
@@ -190,6 +255,9 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
 }
 
 bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window) {
+    if (panel == Panel::Practice) return StepPractice(game, window);
+    if (panel == Panel::Replays) return StepReplays(game, window);
+    if (panel == Panel::RunCard) return StepRunCard(game, window);
     const bool binding = menu.WaitingForKey() || menu.WaitingForButton();
     // P, Pause and the joypad's menu button close the menu from any page, except while a key or
     // button is being chosen: then they are what the player pressed.
@@ -209,6 +277,21 @@ bool LiveSession::StepMenu(Game& game, const platform_hooks::WindowKeys& window)
     }
     if (outcome == PlayerMenu::Outcome::Resume) {
         Resume(game);
+        return true;
+    }
+    if (outcome == PlayerMenu::Outcome::Restart) {
+        Restart(game);
+        return true;
+    }
+    if (outcome == PlayerMenu::Outcome::Replays) {
+        OpenReplays();
+        DrawMenu();
+        return true;
+    }
+    if (outcome == PlayerMenu::Outcome::Practice) {
+        panel = Panel::Practice;
+        practice.OpenList();
+        DrawMenu();
         return true;
     }
     const auto now = std::make_tuple(menu.CurrentPage(), menu.Cursor(), menu.Column(), menu.WaitingForKey(),
@@ -271,6 +354,7 @@ void LiveSession::Pause(Game& game) {
 
 void LiveSession::Resume(Game& game) {
     paused = false;
+    panel = Panel::Player;
     platform_hooks::ReleaseHeldFrame();
     KeepSettings();
     platform_hooks::PauseSound(false);
@@ -284,7 +368,375 @@ void LiveSession::Resume(Game& game) {
 void LiveSession::DrawMenu() {
     platform_hooks::SaveDrawState();
     platform_hooks::ShowHeldFrame();
-    menu.Draw(player);
+    if (panel == Panel::Practice)
+        practice.Draw(records, menu);
+    else if (panel == Panel::Replays)
+        replays.Draw(menu);
+    else if (panel == Panel::RunCard)
+        card.Draw(menu, practice);
+    else
+        menu.Draw(player);
+    platform_hooks::RestoreDrawState();
+}
+
+CardRecords::Kind LiveSession::Kind() const {
+    return practising || settings.attackSlot > 0 ? CardRecords::Kind::Practice : CardRecords::Kind::Battle;
+}
+
+const char* LiveSession::Ending(const BattleWatch::Run& run) const {
+    if (run.cleared) return "cleared";
+    return run.gameOver ? "game-over" : "abandoned";
+}
+
+// What the frame did to the card history; kept on the disk when a battle ends.
+void LiveSession::Watch(Game& game) {
+    const BattleWatch::Seen seen = watch.Observe(BattleWatch::Look(game), records, Kind());
+    if (seen.attackEnded || seen.runEnded) recordsChanged = true;
+    if (seen.runEnded) lastEnding = Ending(watch.LastRun());
+    if (practising && (seen.attackEnded || seen.runEnded)) {
+        EndPractice(game, seen);
+        return;
+    }
+    if (seen.runEnded) {
+        KeepRecords(&game);
+        lastRun = watch.LastRun();
+        runKnown = true;
+        card.Show(lastRun, lastEnding);
+        showCard = true;
+    }
+}
+
+// Writing waits for the disk: the frames after it are not hurried to make it up.
+void LiveSession::KeepRecords(Game* game) {
+    if (!recordsChanged || settings.recordsPath.empty()) return;
+    if (game && !paused) game->pacer.Pause();
+    if (records.Save(settings.recordsPath)) recordsChanged = false;
+    if (game && !paused) game->pacer.Resume();
+}
+
+// --- practice ---------------------------------------------------------------------------
+
+bool LiveSession::StepPractice(Game& game, const platform_hooks::WindowKeys& window) {
+    // The result waits for Z or X: the battle behind it is over.
+    if (!practiceEnded && (window.pause % 2 == 1 || window.padMenu > 0)) {
+        panel = Panel::Player;
+        Resume(game);
+        return true;
+    }
+    const auto shown = std::make_tuple(practice.CurrentPage(), practice.Cursor());
+    const PracticeMenu::Outcome outcome = practice.Step(MenuInput(window.padPressed));
+    if (outcome == PracticeMenu::Outcome::Start) {
+        StartPractice(game);
+        return true;
+    }
+    if (outcome == PracticeMenu::Outcome::Leave) {
+        if (practiceEnded) LeavePractice(game);
+        panel = Panel::Player;
+        menu.Open(platform_hooks::LargestWindowScale());
+        DrawMenu();
+        return true;
+    }
+    if (std::make_tuple(practice.CurrentPage(), practice.Cursor()) != shown || menuStale) DrawMenu();
+    menuStale = false;
+    return true;
+}
+
+// The run under way ends where it is: a battle is abandoned, its replay closed.
+void LiveSession::EndRunHere(Game& game) {
+    const std::string how = watch.InBattle() ? "abandoned" : lastEnding;
+    if (watch.InBattle()) {
+        watch.Abandon(records, Kind());
+        recordsChanged = true;
+    }
+    KeepRecords(&game);
+    if (recorder->Started()) recorder->Finish(frames, nullptr, how);
+    lastEnding.clear();
+}
+
+// A fresh run in a new game, with a seed and a replay of its own; a battle under way is left.
+void LiveSession::StartPractice(Game& game) {
+    EndRunHere(game);
+    const PracticeMenu::Choice& choice = practice.Chosen();
+    Game& fresh = FreshGame(game, choice.slot);
+    seed = std::random_device{}();
+    platform_hooks::SetRandomSeed(seed);
+    recorder = std::make_unique<ReplayRecorder>();
+    if (!settings.replayFolder.empty())
+        recorder->Start(settings.replayFolder,
+                        Replay::Header{settings.version, seed, choice.slot, true, choice.shotType, choice.difficulty},
+                        std::time(nullptr));
+    SetUpPractice(fresh, choice);
+    practising = true;
+    practiceEnded = false;
+    panel = Panel::Player;
+    Resume(fresh);
+}
+
+// A practice replay, started with the program, finds the game the same.
+void LiveSession::SetUpPractice(Game& game, const PracticeMenu::Choice& choice) {
+    PracticeStart::SetUp(game, choice.slot, choice.shotType, choice.difficulty);
+    closeTalk = true;
+}
+
+// The practised attack is over (or the battle was left): the frame is held with the result.
+void LiveSession::EndPractice(Game& game, const BattleWatch::Seen& seen) {
+    const bool captured = seen.attackEnded && seen.captured;
+    if (watch.InBattle()) watch.Abandon(records, Kind());
+    practising = false;
+    practiceEnded = true;
+    recorder->Finish(frames, nullptr, captured ? "captured" : "failed");
+    KeepRecords(&game);
+    PracticeMenu::Result result;
+    result.captured = captured;
+    result.timeLeft = seen.attackEnded ? seen.timeLeft : 0;
+    practice.ShowResult(result);
+    showResult = true;
+}
+
+// Back to the game's own screens: a new game from its title, with a replay of its own, so
+// that what is played next is recorded as any run from the program's start.
+void LiveSession::LeavePractice(Game& game) {
+    practiceEnded = false;
+    NewGameFromTitle(game).pacer.Pause();  // the menu still shows
+}
+
+// A new game as the program starts one, with a new seed and a replay of its own.
+Game& LiveSession::NewGameFromTitle(Game& old) {
+    Game& fresh = FreshGame(old, settings.attackSlot);
+    seed = std::random_device{}();
+    platform_hooks::SetRandomSeed(seed);
+    recorder = std::make_unique<ReplayRecorder>();
+    if (!settings.replayFolder.empty())
+        recorder->Start(settings.replayFolder, Replay::Header{settings.version, seed, settings.attackSlot},
+                        std::time(nullptr));
+    return fresh;
+}
+
+// A new Game in place of the old, as the program starts one: a run begun in it plays as its
+// replay, started with the program, does (the attacks keep what they drew from battle to
+// battle). Its frames count from 1 again.
+Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
+    StopSoundHandle(old.menuMusic);
+    StopSoundHandle(old.battleMusic);
+    Game& fresh = RestartGame(practiceSlot);
+    frames = 0;
+    screen = Screen::Boot;
+    return fresh;
+}
+
+// --- the end of a run, and Restart -----------------------------------------------------
+
+// The game's frames wait until the player has seen it.
+bool LiveSession::StepRunCard(Game& game, const platform_hooks::WindowKeys& window) {
+    const bool restart = live[kKeyR] && !menuSeen[kKeyR];
+    PlayerMenu::Input in = MenuInput(window.padPressed);
+    // Any key that leaves a page goes on: X and P as well as Z.
+    in.decide = in.decide || in.back || window.pause % 2 == 1 || window.padMenu > 0;
+    switch (card.Step(in, restart)) {
+        case RunCard::Outcome::Continue:
+            Resume(game);
+            std::memcpy(swallowed, live, sizeof swallowed);
+            break;
+        case RunCard::Outcome::Restart:
+            RestartRun(game, lastRun.startSlot, lastRun.shotType, lastRun.difficulty);
+            break;
+        case RunCard::Outcome::Stay:
+            if (menuStale) DrawMenu();
+            menuStale = false;
+            break;
+    }
+    return true;
+}
+
+// The run under way, or the last one, again: a practice run as practice, a battle from where
+// it started.
+void LiveSession::Restart(Game& game) {
+    if (practising || practiceEnded) {
+        StartPractice(game);
+    } else if (watch.InBattle()) {
+        const BattleWatch::Run now = watch.LastRun();
+        RestartRun(game, now.startSlot, now.shotType, now.difficulty);
+    } else if (runKnown) {
+        RestartRun(game, lastRun.startSlot, lastRun.shotType, lastRun.difficulty);
+    }
+}
+
+// A fresh run with a new seed and a replay of its own, straight in the battle.
+void LiveSession::RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty) {
+    EndRunHere(game);
+    Game& fresh = FreshGame(game, slot);
+    seed = std::random_device{}();
+    platform_hooks::SetRandomSeed(seed);
+    recorder = std::make_unique<ReplayRecorder>();
+    if (!settings.replayFolder.empty())
+        recorder->Start(settings.replayFolder,
+                        Replay::Header{settings.version, seed, slot, false, shotType, difficulty, true},
+                        std::time(nullptr));
+    PracticeMenu::Choice choice;
+    choice.slot = slot;
+    choice.shotType = shotType;
+    choice.difficulty = difficulty;
+    SetUpPractice(fresh, choice);
+    practising = false;
+    practiceEnded = false;
+    Resume(fresh);
+}
+
+// --- replays ----------------------------------------------------------------------------
+
+void LiveSession::OpenReplays() {
+    panel = Panel::Replays;
+    replays.Open(ReplayList::Read(settings.replayFolder, settings.version));
+}
+
+bool LiveSession::StepReplays(Game& game, const platform_hooks::WindowKeys& window) {
+    if (window.pause % 2 == 1 || window.padMenu > 0) {
+        Resume(game);
+        return true;
+    }
+    ReplayMenu::Input in;
+    in.menu = MenuInput(window.padPressed);
+    in.keep = live[kKeyK] && !menuSeen[kKeyK];
+    const auto shown = std::make_tuple(replays.Cursor(), replays.Note());
+    switch (replays.Step(in)) {
+        case ReplayMenu::Outcome::Leave:
+            panel = Panel::Player;
+            menu.Open(platform_hooks::LargestWindowScale());
+            DrawMenu();
+            return true;
+        case ReplayMenu::Outcome::Watch:
+            StartWatching(game);
+            return true;
+        case ReplayMenu::Outcome::Keep: {
+            std::string error;
+            const int at = replays.Cursor();
+            if (ReplayList::Keep(settings.replayFolder, *replays.Chosen(), error)) {
+                OpenReplays();
+                for (int i = 0; i < at; ++i) replays.Step(ReplayMenu::Input{{.down = true}, false});
+                replays.SetNote("Kept: the newest-fifty clearing leaves it alone");
+            } else {
+                replays.SetNote(error);
+            }
+            DrawMenu();
+            return true;
+        }
+        case ReplayMenu::Outcome::Stay:
+            break;
+    }
+    if (std::make_tuple(replays.Cursor(), replays.Note()) != shown || menuStale) DrawMenu();
+    menuStale = false;
+    return true;
+}
+
+// The replay plays in a new game, as the program that recorded it started; what was under way
+// ends here.
+void LiveSession::StartWatching(Game& game) {
+    std::string error;
+    if (!watched.Load(replays.Chosen()->path, settings.version, error)) {
+        replays.SetNote(error.substr(0, 80));
+        DrawMenu();
+        return;
+    }
+    EndRunHere(game);
+    practising = false;
+    practiceEnded = false;
+    const Replay::Header& head = watched.Head();
+    Game& fresh = FreshGame(game, head.attackSlot);
+    platform_hooks::SetRandomSeed(head.seed);
+    if (head.StartsInBattle()) {
+        PracticeMenu::Choice choice;
+        choice.slot = head.attackSlot;
+        choice.shotType = head.shotType;
+        choice.difficulty = head.difficulty;
+        SetUpPractice(fresh, choice);
+    }
+    watching = true;
+    watchSpeed = 1;
+    watchHeld = false;
+    Resume(fresh);
+}
+
+bool LiveSession::WatchEnded(const Game& game) const {
+    // A run quit from the game's menu ends the program on its last frame: watching stops before.
+    return frames >= watched.Frames() || game.quitCountdown == 1;
+}
+
+int LiveSession::FramesThisTurn(void* context) {
+    auto* self = static_cast<LiveSession*>(context);
+    if (!self->watching) return 1;
+    const Game& game = RunningGame();
+    int count = std::min(self->watchSpeed, self->watched.Frames() - self->frames);
+    if (game.quitCountdown > 1) count = std::min(count, game.quitCountdown - 1);
+    self->turnFramesLeft = std::max(count, 1);
+    return self->turnFramesLeft;
+}
+
+// Escape goes back to the list; Space or P pauses; left and right, or 1 to 4, set the speed.
+FrameHooks::Turn LiveSession::StepWatching(Game& game, const platform_hooks::WindowKeys& window) {
+    auto pressed = [this](int code) { return live[code] && !menuSeen[code]; };
+    if (pressed(kKeyEscape)) {
+        StopWatching(game);
+        return FrameHooks::Turn::HoldFrame;
+    }
+    const int before = watchSpeed;
+    if (pressed(kKeyRight) || pressed(kKeyUp)) watchSpeed = std::min(watchSpeed * 2, 8);
+    if (pressed(kKeyLeft) || pressed(kKeyDown)) watchSpeed = std::max(watchSpeed / 2, 1);
+    for (int n = 0; n < 4; ++n)
+        if (pressed(kKeyOne + n)) watchSpeed = 1 << n;
+    if (watchSpeed != before) game.pacer.SetFramesPerSlot(watchSpeed);
+    const bool ended = WatchEnded(game);
+    const bool wasHeld = watchHeld;
+    if (window.pause % 2 == 1 || pressed(kKeySpace)) watchHeld = !watchHeld;
+    if (ended || watchHeld) {
+        if (!wasHeld && !heldShown) {
+            game.pacer.Pause();
+            platform_hooks::PauseSound(true);
+            platform_hooks::HoldFrame();
+            heldShown = true;
+        }
+        DrawWatchCorner(ended ? "end" : "paused");
+        SleepMilliseconds(kPausedTurnMs);
+        return FrameHooks::Turn::HoldFrame;
+    }
+    if (heldShown) {
+        heldShown = false;
+        platform_hooks::ReleaseHeldFrame();
+        platform_hooks::PauseSound(false);
+        game.pacer.Resume();
+    }
+    return FrameHooks::Turn::RunFrame;
+}
+
+// Back to the list, with a new game behind it as the program starts one, and its own replay.
+void LiveSession::StopWatching(Game& game) {
+    watching = false;
+    if (!heldShown) platform_hooks::HoldFrame();
+    heldShown = false;
+    platform_hooks::PauseSound(false);
+    Game& fresh = NewGameFromTitle(game);
+    const int at = replays.Cursor();
+    OpenReplays();
+    for (int i = 0; i < at; ++i) replays.Step(ReplayMenu::Input{{.down = true}, false});
+    paused = true;
+    fresh.pacer.Pause();
+    platform_hooks::PauseSound(true);
+    menu.Open(platform_hooks::LargestWindowScale());
+    DrawMenu();
+}
+
+// The frame and the speed in the top right corner, over the picture.
+void LiveSession::DrawWatchCorner(const char* state) {
+    platform_hooks::SaveDrawState();
+    if (watchHeld || state[0]) platform_hooks::ShowHeldFrame();
+    SetClipArea(0, 0, 960, 720);
+    SetBlendMode(kBlendAlpha, 200);
+    DrawRectangle(700, 4, 956, 70, MakeColor(0, 0, 0), 1);
+    SetBlendMode(kBlendNone, 0);
+    char line[96];
+    std::snprintf(line, sizeof line, "\x81\x7e%d  %d / %d %s", watchSpeed, frames, watched.Frames(), state);
+    DrawTextWithFont(712, 10, line, MakeColor(255, 255, 255), menu.SmallFont(), 0, 0);
+    DrawTextWithFont(712, 40, "Esc list  Space pause  \x81\xa9\x81\xa8", MakeColor(170, 170, 170), menu.SmallFont(), 0,
+                     0);
     platform_hooks::RestoreDrawState();
 }
 

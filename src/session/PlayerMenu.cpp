@@ -26,10 +26,13 @@ struct Caption {
 
 constexpr Caption kMenuTitle = {"Menu", "\x83\x81\x83\x6a\x83\x85\x81\x5b"};  // メニュー
 constexpr Caption kMainCaptions[PlayerMenu::kMainRows] = {
-    {"Resume", "\x8d\xc4\x8a\x4a"},     // 再開
-    {"Settings", "\x90\xdd\x92\xe8"},   // 設定
-    {"Controls", "\x91\x80\x8d\xec"},   // 操作
-    {"Quit game", "\x8f\x49\x97\xb9"},  // 終了
+    {"Resume", "\x8d\xc4\x8a\x4a"},                   // 再開
+    {"Settings", "\x90\xdd\x92\xe8"},                 // 設定
+    {"Controls", "\x91\x80\x8d\xec"},                 // 操作
+    {"Quit game", "\x8f\x49\x97\xb9"},                // 終了
+    {"Practice", "\x97\xfb\x8f\x4b"},                 // 練習
+    {"Replays", "\x83\x8a\x83\x76\x83\x8c\x83\x43"},  // リプレイ
+    {"Restart", "\x82\xe2\x82\xe8\x92\xbc\x82\xb7"},  // やり直す
 };
 constexpr Caption kSettingsCaptions[PlayerMenu::kSettingsRows] = {
     {"Music volume", "\x89\xb9\x8a\x79\x82\xcc\x89\xb9\x97\xca"},                                 // 音楽の音量
@@ -169,6 +172,12 @@ PlayerMenu::Outcome PlayerMenu::StepMain(const Input& in) {
         case kQuit:
             Go(Page::ConfirmQuit, 0);
             break;
+        case kPractice:
+            return Outcome::Practice;
+        case kReplays:
+            return Outcome::Replays;
+        case kRestart:
+            return Outcome::Restart;
         default:
             break;
     }
@@ -265,8 +274,7 @@ void PlayerMenu::MakeFonts() {
     smallFont = CreateTextFont(kMeiryo, 18, 2, 3, -1, -1, 0, -1);
 }
 
-void PlayerMenu::Draw(const PlayerSettings& settings) {
-    MakeFonts();
+void PlayerMenu::DrawBackdrop() {
     SetClipArea(0, 0, kScreenWidth, kScreenHeight);
     SetBlendMode(kBlendAlpha, kDimming);
     DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
@@ -276,6 +284,11 @@ void PlayerMenu::Draw(const PlayerSettings& settings) {
     DrawRectangle(kPanelX1, kPanelY1, kPanelX2, kPanelY2, MakeColor(0, 0, 0), 1);
     SetBlendMode(kBlendNone, 0);
     DrawRectangle(kPanelX1, kPanelY1, kPanelX2, kPanelY2, Grey(90), 0);
+}
+
+void PlayerMenu::Draw(const PlayerSettings& settings) {
+    MakeFonts();
+    DrawBackdrop();
     switch (page) {
         case Page::Main:
             DrawMain();
@@ -321,9 +334,10 @@ void PlayerMenu::DrawHint(const char* text) { DrawTextWithFont(120, 650, text, G
 
 void PlayerMenu::DrawMain() {
     DrawTitle(kMenuTitle.english, kMenuTitle.japanese);
+    // Practice, Replays and Restart stand apart below Quit game.
     for (int i = 0; i < kMainRows; ++i)
-        DrawRow(200 + 25 * i, 190 + 100 * i, kMainCaptions[i].english, kMainCaptions[i].japanese, i == cursor, bigFont,
-                560);
+        DrawRow(200 + 25 * (i % kPractice), 160 + 64 * i + (i >= kPractice ? 20 : 0), kMainCaptions[i].english,
+                kMainCaptions[i].japanese, i == cursor, bigFont, 560);
     DrawHint("\x81\xaa\x81\xab choose    Z decide    X back to Resume    P resume");
 }
 

@@ -12,7 +12,7 @@
 class PlayerMenu {
 public:
     enum class Page { Main, Settings, Controls, ConfirmQuit };
-    enum class Outcome { Stay, Resume, Quit };
+    enum class Outcome { Stay, Resume, Quit, Practice, Replays, Restart };
 
     // What was newly pressed this turn.
     struct Input {
@@ -24,7 +24,9 @@ public:
     };
 
     // Rows of the pages, for the tests and the drawing.
-    enum MainRow { kResume, kSettings, kControls, kQuit, kMainRows };
+    // Practice, Replays and Restart come after Quit game, so that the rows before keep their
+    // places.
+    enum MainRow { kResume, kSettings, kControls, kQuit, kPractice, kReplays, kRestart, kMainRows };
     enum SettingsRow { kMusic, kSound, kDisplay, kWindowSize, kFocusPause, kSettingsBack, kSettingsRows };
     static constexpr int kFirstPadRow = PlayerSettings::kActionCount;
     static constexpr int kDeadZoneRow = kFirstPadRow + PlayerSettings::kPadActionCount;
@@ -41,6 +43,11 @@ public:
     void Draw(const PlayerSettings& settings);
     // The fonts, made before the menu is first needed (once; later calls do nothing).
     void MakeFonts();
+    // The dimmed frame and the panel every page of ours is drawn on.
+    static void DrawBackdrop();
+    int32_t BigFont() const { return bigFont; }
+    int32_t RowFont() const { return rowFont; }
+    int32_t SmallFont() const { return smallFont; }
 
     Page CurrentPage() const { return page; }
     int Cursor() const { return cursor; }

@@ -15,6 +15,15 @@ constexpr char kSeedField[] = ", seed ";
 constexpr char kAttackField[] = ", attack ";
 constexpr char kEndStart[] = "# frames ";
 constexpr char kProgressStart[] = "# at frame ";
+constexpr char kEndedStart[] = "# ended ";
+constexpr char kPracticeFields[] = ", practice, shot ";
+constexpr char kRestartFields[] = ", restart, shot ";
+constexpr char kDifficultyField[] = ", difficulty ";
+
+bool EndingText(const std::string& text) {
+    if (text.empty() || text.size() > Replay::kMaxEndingBytes) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
 
 // Digits only, within [0, high]; no sign, no spaces.
 bool WholeNumber(const std::string& text, uint64_t high, uint64_t& out) {
@@ -42,10 +51,21 @@ std::string At(const std::string& name, size_t number) { return name + ":" + std
 }  // namespace
 
 std::string Replay::HeaderLine(const Header& h) {
-    return kHeaderStart + h.version + kSeedField + std::to_string(h.seed) + kAttackField + std::to_string(h.attackSlot);
+    std::string line = kHeaderStart + h.version + kSeedField + std::to_string(h.seed) + kAttackField +
+                       std::to_string(h.attackSlot);
+    if (h.practice || h.restart)
+        line.append(h.practice ? kPracticeFields : kRestartFields)
+            .append(std::to_string(h.shotType))
+            .append(kDifficultyField)
+            .append(std::to_string(h.difficulty));
+    return line;
 }
 
-std::string Replay::EndLine(int32_t count) { return kEndStart + std::to_string(count); }
+std::string Replay::EndLine(int32_t count, const std::string& how) {
+    std::string line = kEndStart + std::to_string(count);
+    if (!how.empty()) line = kEndedStart + how + "\n" + line;
+    return line;
+}
 
 std::string Replay::ProgressLine(int32_t frame) { return kProgressStart + std::to_string(frame); }
 
@@ -75,15 +95,30 @@ bool Replay::ParseHeader(const std::string& line, const std::string& name, const
         return error = name + " was recorded by version " + version + " of the game; this is version " + gameVersion +
                        ", which replays only its own",
                false;
-    uint64_t seed = 0, slot = 0;
+    uint64_t seed = 0, slot = 0, shot = 0, difficulty = 0;
+    const size_t slotAt = attackAt == std::string::npos ? attackAt : attackAt + std::strlen(kAttackField);
+    const size_t practiceAt = slotAt == std::string::npos ? slotAt : line.find(kPracticeFields, slotAt);
+    const size_t restartAt = slotAt == std::string::npos || practiceAt != std::string::npos
+                                 ? std::string::npos
+                                 : line.find(kRestartFields, slotAt);
+    const bool practice = practiceAt != std::string::npos, restart = restartAt != std::string::npos;
+    const bool straight = practice || restart;  // the run began in its battle
+    const size_t fieldsAt = practice ? practiceAt : restartAt;
+    const size_t difficultyAt = straight ? line.find(kDifficultyField, fieldsAt) : std::string::npos;
+    const size_t shotAt = straight ? fieldsAt + std::strlen(practice ? kPracticeFields : kRestartFields) : 0;
     if (attackAt == std::string::npos ||
         !WholeNumber(line.substr(seedAt + std::strlen(kSeedField), attackAt - seedAt - std::strlen(kSeedField)),
                      UINT32_MAX, seed) ||
-        !WholeNumber(line.substr(attackAt + std::strlen(kAttackField)), Boss::kLastSlot, slot))
+        !WholeNumber(line.substr(slotAt, straight ? fieldsAt - slotAt : std::string::npos), Boss::kLastSlot, slot) ||
+        (straight &&
+         (difficultyAt == std::string::npos || !WholeNumber(line.substr(shotAt, difficultyAt - shotAt), 2, shot) ||
+          !WholeNumber(line.substr(difficultyAt + std::strlen(kDifficultyField)), 2, difficulty))))
         return error = At(name, 1) + "expected '" + HeaderLine(Header{version, 0, 0}) +
                        "' with the seed (0..4294967295) and the attack (0.." + std::to_string(Boss::kLastSlot) + ")",
                false;
-    header = Header{version, static_cast<uint32_t>(seed), static_cast<int32_t>(slot)};
+    header = Header{version,  static_cast<uint32_t>(seed), static_cast<int32_t>(slot),
+                    practice, static_cast<int32_t>(shot),  static_cast<int32_t>(difficulty),
+                    restart};
     return true;
 }
 
@@ -94,12 +129,14 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
     runs.clear();
     next = 0;
     finished = false;
+    ending.clear();
     if (text.empty()) return error = name + " is empty, no replay", false;
     // The game appends to its replay as the run goes: a run that was cut off (a crash, a kill, a
     // power cut) may leave its last line half-written, and such a line may still look whole
     // ("10-1" of "10-12 z"), so a last line with no line break is never read.
     const size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     int32_t described = 0;  // the frames the lines read so far hold the keys of
+    std::string endedHow;
     size_t start = 0;
     for (size_t number = 1; start < whole; ++number) {
         const size_t end = text.find('\n', start);
@@ -135,6 +172,14 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
             described = reached;
             finished = endLine;
             if (finished) frames = reached;
+            if (finished) ending = endedHow;
+            continue;
+        }
+        // How the run ended, on the line before the last.
+        if (line.rfind(kEndedStart, 0) == 0) {
+            endedHow = line.substr(std::strlen(kEndedStart));
+            if (!EndingText(endedHow))
+                return error = At(name, number) + "the ending '" + endedHow + "' is not a word of ours", false;
             continue;
         }
         InputLine run;

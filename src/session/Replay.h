@@ -9,6 +9,8 @@
 //   # at frame 90
 //   91-122 lctrl
 //   # frames 5234
+// A practice run's header goes on with what it practised, ", practice, shot 2, difficulty 1",
+// and a line before the last may say how the run ended: "# ended cleared".
 // The game appends to it as the run goes. One cut off before its last line (a crash, a kill)
 // plays to its last whole line: to the frame that line names.
 // A replay comes from outside: lines, the file and the frames are bounded, and anything
@@ -27,7 +29,13 @@ public:
         std::string version;
         uint32_t seed = 0;
         int32_t attackSlot = 0;
+        bool practice = false;  // one attack, started straight in the battle with these:
+        int32_t shotType = 0;
+        int32_t difficulty = 0;
+        bool restart = false;  // a whole run begun straight in its battle with these (", restart, ...")
+        bool StartsInBattle() const { return practice || restart; }
     };
+    static constexpr size_t kMaxEndingBytes = 24;
 
     static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr size_t kMaxLineBytes = 200;
@@ -40,7 +48,9 @@ public:
     bool Parse(const std::string& text, const std::string& name, const std::string& gameVersion, std::string& error);
 
     static std::string HeaderLine(const Header& header);
-    static std::string EndLine(int32_t frames);
+    // The closing line, after a line "# ended ENDING" when `ending` is given (lower-case letters
+    // and hyphens).
+    static std::string EndLine(int32_t frames, const std::string& ending = {});
     static std::string ProgressLine(int32_t frame);
 
     const Header& Head() const { return header; }
@@ -48,6 +58,8 @@ public:
     int32_t Frames() const { return frames; }
     // Whether the replay has its closing line: false for a run cut off before it ended.
     bool Finished() const { return finished; }
+    // How the run ended, as its last line says; empty when it does not.
+    const std::string& Ending() const { return ending; }
     size_t RunCount() const { return runs.size(); }
     // The keys held on `frame`; quickest when asked for the frames in order.
     void StateAt(int32_t frame, char* keys256, int& padBits);
@@ -59,6 +71,7 @@ private:
     Header header;
     int32_t frames = 0;
     bool finished = false;
+    std::string ending;
     std::vector<InputLine> runs;
     size_t next = 0;  // the first run that may hold the frame asked for next
 };

@@ -132,7 +132,7 @@ void ReplayRecorder::Flush() {
     wake.notify_one();
 }
 
-void ReplayRecorder::Finish(int32_t frameCount, const char* ending) {
+void ReplayRecorder::Finish(int32_t frameCount, const char* ending, const std::string& howEnded) {
     if (!started) {
         if (ending) std::fprintf(stderr, "kiritou: %s\n", ending);
         return;
@@ -143,6 +143,7 @@ void ReplayRecorder::Finish(int32_t frameCount, const char* ending) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         frames = frameCount;
+        how = howEnded;
         finishing.store(true, std::memory_order_release);
     }
     wake.notify_one();
@@ -306,7 +307,7 @@ void ReplayRecorder::Write() {
 void ReplayRecorder::Close() {
     if (failed || stopped) return;
     if (file < 0) {  // no key held, and too short for a mark
-        if (frames >= 1 && Create(Replay::HeaderLine(header) + "\n" + Replay::EndLine(frames) + "\n")) {
+        if (frames >= 1 && Create(Replay::HeaderLine(header) + "\n" + Replay::EndLine(frames, how) + "\n")) {
             ::close(file);
             file = -1;
         }
@@ -333,7 +334,7 @@ void ReplayRecorder::Close() {
         }
     }
     if (!read) return Stop(std::string("cannot read it back to close it: ") + std::strerror(errno));
-    whole.append(Replay::EndLine(frames)).append("\n");
+    whole.append(Replay::EndLine(frames, how)).append("\n");
     std::string error;
     if (!AtomicFile::Write(path, whole, error)) return Stop("cannot close it: " + error);
     ::close(file);

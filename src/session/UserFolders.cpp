@@ -33,13 +33,23 @@ std::string ReadBounded(const std::string& path) {
 }  // namespace
 
 std::string UserFolders::Replays() {
+    const std::string data = Data();
+    return data.empty() ? data : data + "/replays";
+}
+
+std::string UserFolders::Records() {
+    const std::string data = Data();
+    return data.empty() ? data : data + "/records.ini";
+}
+
+std::string UserFolders::Data() {
     std::string data = AbsoluteFromEnvironment("XDG_DATA_HOME");
     if (data.empty()) {
         std::string home = Home();
         if (home.empty()) return {};
         data = home + "/.local/share";
     }
-    return data + "/kiritou/replays";
+    return data + "/kiritou";
 }
 
 std::string UserFolders::PicturesIn(const std::string& text, const std::string& home) {

@@ -10,6 +10,10 @@ public:
     // $XDG_DATA_HOME/kiritou/replays, or ~/.local/share/kiritou/replays; empty when there is
     // no home to put it in.
     static std::string Replays();
+    // The card history and clear records: records.ini beside the replays' folder.
+    static std::string Records();
+    // $XDG_DATA_HOME/kiritou, or ~/.local/share/kiritou; empty when there is no home.
+    static std::string Data();
     // $XDG_PICTURES_DIR, or ~/Pictures/kiritou; empty when there is no home.
     static std::string Screenshots();
     // The pictures folder that a user-dirs.dirs file names (XDG_PICTURES_DIR="$HOME/..." or an

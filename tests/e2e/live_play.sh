@@ -98,11 +98,11 @@ poll 5 bash -c "[[ \$(xdotool getwindowgeometry $window | awk '/Geometry/ {print
   fail "Alt+Enter: the window is $(size), want 960x720 again"
 xdotool keyup --window "$window" z
 
-# Abandon the battle, then Quit from the main menu: the game ends by itself.
+# Abandon the battle, go on from its card, then Quit from the main menu: the game ends by itself.
 sleep 0.3
 tap Escape
 sleep 0.3
-for key in Down Down Down z; do tap "$key"; done
+for key in z Down Down Down z; do tap "$key"; done
 end_game 10
 [[ $status == 0 ]] || fail "exit status $status, want 0"
 

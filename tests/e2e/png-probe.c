@@ -1,6 +1,7 @@
 /* png-probe FILE X Y W H [MIN]: prints how many pixels of the rectangle are not black (with
  * MIN: have a channel of at least MIN), or "size W H" with only FILE.
  * png-probe diff FILE1 FILE2 X Y W H: prints how many pixels of the rectangle differ.
+ * png-probe png IN OUT.png: writes any picture SDL_image reads (a PPM) as PNG.
  * Exit status 1 when a file cannot be read. */
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,6 +37,10 @@ static int Diff(char** argv) {
 
 int main(int argc, char** argv) {
     if (argc == 8 && strcmp(argv[1], "diff") == 0) return Diff(argv);
+    if (argc == 4 && strcmp(argv[1], "png") == 0) {
+        SDL_Surface* in = Load(argv[2]);
+        return in && IMG_SavePNG(in, argv[3]) == 0 ? 0 : 1;
+    }
     if (argc != 2 && argc != 6 && argc != 7) return 2;
     SDL_Surface* image = Load(argv[1]);
     if (!image) return 1;

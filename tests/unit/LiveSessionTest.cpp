@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +10,13 @@
 #include <string>
 
 #include "app/Entry.h"
+#include "app/Game.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
 #include "platform.h"
 #include "session/KeyNames.h"
 #include "session/LiveSession.h"
+#include "session/ReplayMenu.h"
 #include "session/SettingsFile.h"
 
 namespace {
@@ -58,11 +61,13 @@ protected:
             },
             this);
         LiveSession session(settings);
+        running = &session;
         testing::internal::CaptureStderr();
         session.Begin(1735689600);  // 2025-01-01 00:00:00
         RunGame(LaunchOptions{}, session.Hooks());
         session.End();
         frames = session.Frames();
+        running = nullptr;
         return testing::internal::GetCapturedStderr();
     }
 
@@ -85,6 +90,7 @@ protected:
     std::map<int, std::function<void()>> steps;
     fs::path folder;
     int frames = 0;
+    LiveSession* running = nullptr;  // while Run runs
 };
 
 TEST_F(LiveSessionTest, PausedTurnsRunNoFrameAndKeysOfThePauseNeverReachTheGame) {
@@ -306,3 +312,238 @@ TEST_F(LiveSessionTest, TheJoypadAndTheFocusOpenTheMenuWhenTheyShould) {
 }
 
 }  // namespace
+
+// What a frame drew, without what depends on the clock (the frame rate, the pacer's sleep) or
+// on the loop around it.
+std::vector<std::string> Drawn(const std::vector<rec::Call>& calls) {
+    std::vector<std::string> drawn;
+    for (const rec::Call& c : calls) {
+        if (c.op == "PresentFrame" || c.op == "Sleep" || c.op == "PlatformEnd" || c.op == "PumpMessages" ||
+            c.text.find("fps") != std::string::npos)
+            continue;
+        std::ostringstream line;
+        line << c.op << ' ' << c.text;
+        // A picture, a sound or a font by what it was made from: a run in a new game has
+        // handles of its own.
+        const bool image = c.op.find("Image") != std::string::npos;
+        const size_t handleAt = c.op.find("Rotated") != std::string::npos ? 4 : 2;
+        for (size_t i = 0; i < c.num.size(); ++i) {
+            const bool handle = (image && i == handleAt) || (c.op.find("Text") != std::string::npos && i == 3);
+            if (c.op.find("Sound") != std::string::npos) break;
+            if (handle)
+                line << ' ' << rec::PathOf(static_cast<int32_t>(c.num[i]));
+            else
+                line << ' ' << c.num[i];
+        }
+        drawn.push_back(line.str());
+    }
+    return drawn;
+}
+
+// Practice from the menu on the title: the summer card, wide shot, Hard. The run starts in the
+// battle with no conversation, fights that card alone, and ends with the result held; its
+// replay says it is practice and plays back to the same last frame; Z starts a fresh run with
+// a new seed.
+TEST_F(LiveSessionTest, APracticeRunFightsOneCardShowsItsResultAndReplaysAsPractice) {
+    settings.recordsPath = (folder / "records.ini").string();
+    auto key = [](int code) { return Key(code); };
+    const auto down = key(kKeyDown), z = key(kKeyZ);
+    Presses(5, {Pause, down, down, down, down, z,  // Practice
+                down, down, down, down, z,         // slot 4, the summer card
+                down, down, z,                     // wide shot
+                down, z});                         // Hard
+    int resultPump = 0, talkShown = 0, slotSeen = -1;
+    uint32_t firstSeed = 0, secondSeed = 0;
+    std::vector<std::string> lastFrame;
+    rec::EndAfterPumps(9000);
+    std::function<void(int)> watchEach = [&](int pump) {
+        if (auto it = steps.find(pump); it != steps.end()) it->second();
+        if (!running) return;
+        const PracticeMenu& practice = running->Practice();
+        if (pump > 36 && resultPump == 0 && running->Frames() > 0) {
+            Game& game = RunningGame();
+            if (game.dialogue.active) ++talkShown;
+            if (game.screen == Screen::Play && game.boss.phase == BossPhase::Fight) slotSeen = game.boss.attackIndex;
+            if (practice.CurrentPage() == PracticeMenu::Page::Result) {
+                resultPump = pump;
+                firstSeed = running->Seed();
+                lastFrame = Drawn(rec::Calls());
+                steps[pump + 4] = z;  // try again
+                steps[pump + 8] = [&] { secondSeed = running->Seed(); };
+            }
+        }
+        rec::ClearCalls();
+    };
+    rec::OnPump([](int pump, void* f) { (*static_cast<std::function<void(int)>*>(f))(pump); }, &watchEach);
+    {
+        LiveSession session(settings);
+        running = &session;
+        testing::internal::CaptureStderr();
+        session.Begin(1735689600);
+        RunGame(LaunchOptions{}, session.Hooks());
+        session.End();
+        running = nullptr;
+        testing::internal::GetCapturedStderr();
+    }
+    rec::OnPump(nullptr, nullptr);
+
+    ASSERT_GT(resultPump, 0) << "no result shown";
+    EXPECT_EQ(talkShown, 0);
+    EXPECT_EQ(slotSeen, 4);
+    EXPECT_NE(firstSeed, 0u);
+    EXPECT_NE(secondSeed, firstSeed);
+    const CardRecords kept = CardRecords::Load(settings.recordsPath);
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, 4, 2, 2).attempts, 2);  // the second was cut off by the end
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, 4, 2, 2).captures, 0);
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Battle, 4, 2, 2).attempts, 0);
+
+    // Three replays: the title's, the first run's and the second's.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder / "replays")) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 3u);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(replay.Load(files[1].string(), "test", error)) << error;
+    EXPECT_TRUE(replay.Head().practice);
+    EXPECT_EQ(replay.Head().seed, firstSeed);
+    EXPECT_EQ(replay.Head().attackSlot, 4);
+    EXPECT_EQ(replay.Head().shotType, 2);
+    EXPECT_EQ(replay.Head().difficulty, 2);
+    EXPECT_EQ(replay.Ending(), "failed");
+
+    // Played back from the start of the program, it ends on the same picture.
+    rec::Reset();
+    Keyboard::Instance().Clear();
+    Pad::Instance().Clear();
+    steps.clear();
+    std::vector<std::string> replayed;
+    const int32_t length = replay.Frames();
+    settings.replay = &replay;
+    settings.recordsPath.clear();
+    for (int pump = 1; pump <= length + 10; ++pump) steps[pump] = [] { rec::ClearCalls(); };
+    Run(length + 10);
+    replayed = Drawn(rec::Calls());
+    EXPECT_EQ(frames, length);
+    EXPECT_GT(replayed.size(), 100u);
+    EXPECT_EQ(replayed, lastFrame);
+}
+
+// The calls of the last frame a turn ran: after its last ClearScreen.
+std::vector<std::string> LastFrameOf(const std::vector<rec::Call>& calls) {
+    size_t from = 0;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].op == "ClearScreen") from = i;
+    return Drawn(std::vector<rec::Call>(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()));
+}
+
+// Replays from the menu: the list, then one watched in the window at x1 and at x4 ends on the
+// same last frame with the same picture; Escape goes back to the list.
+TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPicture) {
+    const std::string text =
+        "# kiritou replay: version test, seed 9, attack 4, practice, shot 2, difficulty 2\n"
+        "2-180 z\n181-250 left z\n251-401 up z\n# ended failed\n# frames 401\n";
+    const int32_t kLength = 401;
+    struct Watched {
+        std::vector<std::string> last;
+        int32_t frame = 0;
+        int turns = 0;
+        bool backToList = false;
+    };
+    auto watch = [&](int speedKey) {
+        // The only replay in the folder: the runs before wrote their own.
+        fs::remove_all(folder / "replays");
+        fs::create_directories(folder / "replays");
+        std::ofstream(folder / "replays/2024-12-31_23-00-00.replay") << text;
+        rec::Reset();
+        Keyboard::Instance().Clear();
+        Pad::Instance().Clear();
+        steps.clear();
+        Watched seen;
+        const auto down = Key(kKeyDown), z = Key(kKeyZ);
+        Presses(5, {Pause, down, down, down, down, down, z, z});  // Replays, the newest
+        if (speedKey) steps[21] = Key(speedKey);
+        std::function<void(int)> each = [&](int pump) {
+            if (auto it = steps.find(pump); it != steps.end()) it->second();
+            if (running && running->Watching()) {
+                ++seen.turns;
+                if (running->Frames() == kLength && seen.frame == 0) {
+                    seen.frame = running->Frames();
+                    seen.last = LastFrameOf(rec::Calls());
+                    steps[pump + 3] = Key(kKeyEscape);
+                }
+            }
+            if (running && seen.frame && !running->Watching())
+                seen.backToList = !running->Replays().Entries().empty() && running->Paused();
+            rec::ClearCalls();
+        };
+        rec::EndAfterPumps(2000);
+        rec::OnPump([](int pump, void* f) { (*static_cast<std::function<void(int)>*>(f))(pump); }, &each);
+        LiveSession session(settings);
+        running = &session;
+        testing::internal::CaptureStderr();
+        session.Begin(1735689600);
+        RunGame(LaunchOptions{}, session.Hooks());
+        session.End();
+        running = nullptr;
+        testing::internal::GetCapturedStderr();
+        rec::OnPump(nullptr, nullptr);
+        return seen;
+    };
+    const Watched once = watch(0);
+    const Watched fast = watch(4);  // the key 3: x4
+    EXPECT_EQ(once.frame, kLength);
+    EXPECT_EQ(fast.frame, kLength);
+    EXPECT_GT(once.last.size(), 100u);
+    EXPECT_EQ(fast.last, once.last);
+    EXPECT_LT(fast.turns * 3, once.turns);  // four frames a turn
+    EXPECT_TRUE(once.backToList);
+    EXPECT_TRUE(fast.backToList);
+}
+
+// A battle left with Escape: the card over the menu holds the frames until a key goes on; R
+// starts the run again straight in the battle, with a new seed and a replay of its own.
+TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewSeed) {
+    const auto z = Key(kKeyZ);
+    Presses(3, {z, z, z, z});  // the title, Play, the shot type, the difficulty
+    steps[40] = Key(kKeyEscape);
+    bool cardShown = false, framesHeld = false, talking = true;
+    int32_t framesAtCard = 0;
+    uint32_t restartedSeed = 0;
+    std::string heading;
+    steps[44] = [&] {
+        cardShown = running->Paused();
+        heading = running->Card().Heading();
+        framesAtCard = running->Frames();
+    };
+    steps[50] = [&] {
+        framesHeld = running->Frames() == framesAtCard;
+        rec::TapKey(19);  // R
+    };
+    steps[60] = [&] {
+        restartedSeed = running->Seed();
+        talking = RunningGame().dialogue.active;
+        heading = heading + " / " + std::to_string(static_cast<int>(RunningGame().screen));
+    };
+    Run(70);
+    EXPECT_TRUE(cardShown);
+    EXPECT_TRUE(framesHeld);
+    EXPECT_EQ(heading, "Abandoned / 100");  // then the battle again
+    EXPECT_NE(restartedSeed, 77u);
+    EXPECT_FALSE(talking);
+    std::vector<std::string> headers;
+    for (const auto& entry : fs::directory_iterator(folder / "replays")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        std::getline(in, line);
+        headers.push_back(line);
+    }
+    std::vector<std::string> want{
+        "# kiritou replay: version test, seed 77, attack 0",
+        "# kiritou replay: version test, seed " + std::to_string(restartedSeed) +
+            ", attack 0, restart, shot 0, difficulty 0",
+    };
+    std::sort(headers.begin(), headers.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(headers, want);
+}

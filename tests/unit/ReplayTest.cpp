@@ -331,3 +331,39 @@ TEST_F(ReplayTest, AFolderThatCannotBeMadeCostsTheReplayOnlyWithOneLine) {
 }
 
 }  // namespace
+
+// A practice run's header and how a run ended read back; the older lines without them still do.
+TEST(ReplayHeaderTest, PracticeFieldsAndTheEndingReadBack) {
+    const Replay::Header practice{"0.1.0", 7, 4, true, 2, 1};
+    EXPECT_EQ(Replay::HeaderLine(practice),
+              "# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 2, difficulty 1");
+    const struct {
+        std::string text;
+        bool good;
+        bool practice;
+        std::string ending;
+    } cases[] = {
+        {Replay::HeaderLine(practice) + "\n3 z\n" + Replay::EndLine(90, "captured") + "\n", true, true, "captured"},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# frames 90\n", true, false, ""},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended game-over\n# frames 90\n", true, false,
+         "game-over"},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 3, difficulty 1\n3 z\n", false, false, ""},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 1\n3 z\n", false, false, ""},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended Cleared!\n# frames 90\n", false, false, ""},
+        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended \n# frames 90\n", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        Replay replay;
+        std::string error;
+        EXPECT_EQ(replay.Parse(c.text, "r", "0.1.0", error), c.good) << c.text << error;
+        if (!c.good) continue;
+        EXPECT_EQ(replay.Head().practice, c.practice) << c.text;
+        EXPECT_EQ(replay.Ending(), c.ending) << c.text;
+        EXPECT_EQ(replay.Frames(), 90);
+        if (c.practice) {
+            EXPECT_EQ(replay.Head().attackSlot, 4);
+            EXPECT_EQ(replay.Head().shotType, 2);
+            EXPECT_EQ(replay.Head().difficulty, 1);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "app/Entry.h"
 #include "app/Game.h"
 #include "platform.h"
+#include "session/PracticeStart.h"
 
 namespace {
 
@@ -75,8 +76,21 @@ void HeadlessRunner::BeforeUpdate(int frame, void* context) {
     self->frameTimes.Start();  // last, so that only Game::Update is counted
 }
 
+// A practice or restarted run's replay begins in its battle, as the game began it.
+FrameHooks::Turn HeadlessRunner::BeforeTurn(Game& game, void* context) {
+    auto* self = static_cast<HeadlessRunner*>(context);
+    if (self->replay && self->replay->Head().StartsInBattle() && self->lastFrame == 0 && !self->practiceSetUp) {
+        const Replay::Header& head = self->replay->Head();
+        PracticeStart::SetUp(game, head.attackSlot, head.shotType, head.difficulty);
+        self->practiceSetUp = true;
+        self->talkLeftOut = false;
+    }
+    return FrameHooks::Turn::RunFrame;
+}
+
 bool HeadlessRunner::AfterUpdate(int frame, Game& game, bool keepGoing, void* context) {
     auto* self = static_cast<HeadlessRunner*>(context);
+    if (self->practiceSetUp && !self->talkLeftOut) self->talkLeftOut = PracticeStart::LeaveOutTalk(game);
     self->frameTimes.Stop(frame);
     self->lastFrame = frame;
     self->Trace(frame, game);
@@ -130,6 +144,7 @@ int HeadlessRunner::Run() {
     CatchInterrupts();
     FrameHooks hooks;
     hooks.context = this;
+    hooks.beforeTurn = BeforeTurn;
     hooks.beforeUpdate = BeforeUpdate;
     hooks.afterUpdate = AfterUpdate;
     int status = RunGame(options.launch, &hooks);

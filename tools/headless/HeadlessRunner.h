@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "TraceWriter.h"
 #include "WavWriter.h"
+#include "app/Entry.h"
 #include "session/Replay.h"
 
 class HeadlessRunner {
@@ -21,6 +22,7 @@ public:
 private:
     static void BeforeUpdate(int frame, void* self);
     static bool AfterUpdate(int frame, class Game& game, bool keepGoing, void* self);
+    static FrameHooks::Turn BeforeTurn(class Game& game, void* self);
     void Trace(int frame, const Game& game);
     void KeepShipAlive(Game& game) const;
     void RecordAudio();
@@ -31,6 +33,8 @@ private:
     char keys[256] = {};
     int padBits = 0;
     int lastFrame = 0;
+    bool practiceSetUp = false;  // a practice replay's battle was begun
+    bool talkLeftOut = false;
     bool endedByItself = false;
     bool screenshotFailed = false;
     TraceWriter trace;

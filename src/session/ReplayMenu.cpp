@@ -1,0 +1,85 @@
+#include "ReplayMenu.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "CardRecords.h"
+#include "platform.h"
+
+namespace {
+
+constexpr const char* kShots[3] = {"homing", "forward", "wide"};
+constexpr const char* kDifficulties[3] = {"Easy", "Normal", "Hard"};
+
+Colour White() { return MakeColor(255, 255, 255); }
+Colour Grey(int g) { return MakeColor(g, g, g); }
+
+}  // namespace
+
+void ReplayMenu::Open(std::vector<ReplayList::Entry> listed) {
+    entries = std::move(listed);
+    cursor = 0;
+    top = 0;
+    note.clear();
+}
+
+const ReplayList::Entry* ReplayMenu::Chosen() const {
+    return cursor >= 0 && cursor < static_cast<int>(entries.size()) ? &entries[static_cast<size_t>(cursor)] : nullptr;
+}
+
+ReplayMenu::Outcome ReplayMenu::Step(const Input& in) {
+    const int rows = static_cast<int>(entries.size());
+    if (in.menu.back) return Outcome::Leave;
+    if (in.menu.up && cursor > 0) --cursor, note.clear();
+    if (in.menu.down && cursor < rows - 1) ++cursor, note.clear();
+    if (cursor < top) top = cursor;
+    if (cursor >= top + kRowsShown) top = cursor - kRowsShown + 1;
+    const ReplayList::Entry* e = Chosen();
+    if (!e) return Outcome::Stay;
+    if (in.menu.decide) {
+        if (e->playable) return Outcome::Watch;
+        note = "This file cannot be watched: " + e->problem;
+    }
+    if (in.keep) {
+        if (e->kept) {
+            note = "Kept already";
+            return Outcome::Stay;
+        }
+        return Outcome::Keep;
+    }
+    return Outcome::Stay;
+}
+
+std::string ReplayMenu::Row(const ReplayList::Entry& e) {
+    std::string row = e.when.empty() ? e.name.substr(0, 19) : e.when;
+    if (!e.playable) return row + "   " + ReplayList::EndingShown(e);
+    const Replay::Header& h = e.header;
+    char length[32];
+    const int seconds = e.frames / 60;
+    std::snprintf(length, sizeof length, "%d:%02d", seconds / 60, seconds % 60);
+    row += "  ";
+    row += h.practice ? std::string(kDifficulties[h.difficulty]) + " " + kShots[h.shotType] : std::string("battle");
+    row += "  slot " + std::to_string(h.attackSlot) + "  " + ReplayList::EndingShown(e) + "  " + length;
+    if (e.kept) row += "  kept";
+    return row;
+}
+
+void ReplayMenu::Draw(PlayerMenu& fonts) const {
+    fonts.MakeFonts();
+    PlayerMenu::DrawBackdrop();
+    const int32_t big = fonts.BigFont(), row = fonts.RowFont(), small = fonts.SmallFont();
+    DrawTextWithFont(120, 56, "Replays", White(), big, 0, 0);
+    DrawTextWithFont(120, 116, "\x83\x8a\x83\x76\x83\x8c\x83\x43", Grey(180), small, 0, 0);  // リプレイ
+    if (entries.empty()) DrawTextWithFont(120, 170, "No replays yet", Grey(150), row, 0, 0);
+    const int shown = std::min(static_cast<int>(entries.size()) - top, kRowsShown);
+    for (int i = 0; i < shown; ++i) {
+        const ReplayList::Entry& e = entries[static_cast<size_t>(top) + static_cast<size_t>(i)];
+        const bool chosen = top + i == cursor;
+        const Colour colour = !e.playable ? MakeColor(200, 120, 120) : (chosen ? White() : Grey(150));
+        if (chosen) DrawTextWithFont(100, 160 + 38 * i, "\x81\x84", White(), row, 0, 0);  // ＞
+        DrawTextWithFont(130, 160 + 38 * i, Row(e).c_str(), colour, row, 0, 0);
+    }
+    if (!note.empty()) DrawTextWithFont(120, 620, note.c_str(), MakeColor(255, 200, 120), small, 0, 0);
+    DrawTextWithFont(120, 650, "\x81\xaa\x81\xab choose    Z watch    K keep    X back", Grey(150), small, 0, 0);
+}
