@@ -87,6 +87,7 @@ Game& RunningGame() { return *loop.game; }
 
 Game& RestartGame(int32_t practiceSlot) {
     loop.game->~Game();
+    platform_hooks::ReuseLoadsOfReplacedGame();
     loop.game = new (gameStorage) Game();
     loop.game->practiceSlot = practiceSlot;
     loop.frame = 1;

@@ -208,6 +208,10 @@ void PauseSound(bool paused);  // every sound and the music stop where they are,
 // the game left set.
 void SaveDrawState();
 void RestoreDrawState();
+// A new game replaces the one that ran (practice, restart, watching a replay): what the old one
+// loaded is taken again by the new one's loads of the same files and fonts instead of being
+// loaded anew, so that trying a card a thousand times costs no more than trying it once.
+void ReuseLoadsOfReplacedGame();
 
 }  // namespace platform_hooks
 

@@ -325,10 +325,9 @@ void LiveSession::Apply(const PlayerSettings& before) {
     if (player.musicVolume != before.musicVolume || player.soundVolume != before.soundVolume)
         platform_hooks::SetVolumeFactors(player.musicVolume, player.soundVolume);
     if (player.soundVolume != before.soundVolume) {
-        if (sample < 0) {
-            sample = LoadSoundFile(kSample, 3, -1);
-            SetSoundVolume(kSampleVolume, sample);
-        }
+        if (sample < 0) sample = LoadSoundFile(kSample, 3, -1);
+        // Set at every play: a game begun since may share the sound and have set its own.
+        SetSoundVolume(kSampleVolume, sample);
         PlaySoundHandle(sample, kPlayOnce, 1);
     }
     if (player.fullScreen != before.fullScreen) platform_hooks::SetFullScreen(player.fullScreen);

@@ -9,8 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "StereoWav.h"
 #include "platform.h"
@@ -289,6 +292,54 @@ TEST_F(Windowed, PauseHoldsTheTuneWithTheSoundsAndResumesItWhereItStood) {
     EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_GE(Mix_GetMusicPosition(music), stood) << "the tune started again";
+}
+
+// A game that replaces another (a practice try, a restart) loads the same files and fonts: it
+// takes back what the old one loaded, as freshly loaded, so that a thousand tries hold no more
+// files, decoded sounds, channels or faces open than one.
+TEST_F(Windowed, ANewGameTakesBackTheSoundsAndFontsOfTheOneItReplaced) {
+    if (!Sdl().sounds.Audible()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    constexpr char kFace[] = "\x83\x81\x83\x43\x83\x8a\x83\x49";  // メイリオ
+    std::string folder = ::testing::TempDir() + "kiritou_reuse-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(folder + "music");
+    std::filesystem::copy_file(MakeWav("reuse-tune"), folder + "music/1_0.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string tunePath = folder + "music/1_0.wav", effectPath = MakeWav("reuse-effect");
+    const auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+    };
+    const auto load = [&](int32_t handles[3]) {
+        handles[0] = LoadSoundFile(tunePath.c_str(), 3, -1);
+        handles[1] = LoadSoundFile(effectPath.c_str(), 3, -1);
+        handles[2] = CreateTextFont(kFace, 26, 2, 3, -1, -1, 0, -1);
+    };
+    int32_t first[3] = {};
+    load(first);
+    ASSERT_GT(first[0], 0);
+    ASSERT_GT(first[1], 0);
+    ASSERT_GT(first[2], 0);
+    SetSoundVolume(90, first[1]);
+    const auto files = openFiles();
+    const int channels = Mix_AllocateChannels(-1);
+
+    for (int game = 0; game < 20; ++game) {
+        platform_hooks::ReuseLoadsOfReplacedGame();
+        int32_t again[3] = {};
+        load(again);
+        ASSERT_EQ(std::vector<int32_t>(again, again + 3), std::vector<int32_t>(first, first + 3));
+    }
+    EXPECT_EQ(Sdl().sounds.Volume(first[1]), 255) << "taken back as freshly loaded";
+    EXPECT_EQ(openFiles(), files);
+    EXPECT_EQ(Mix_AllocateChannels(-1), channels);
+    PlaySoundHandle(first[0], kPlayLoop, 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    // Within one game every load is its own, as before: no spare is left to take.
+    const int32_t second = LoadSoundFile(effectPath.c_str(), 3, -1);
+    EXPECT_NE(second, first[1]);
+    EXPECT_GT(Mix_AllocateChannels(-1), channels);
+    EXPECT_NE(CreateTextFont(kFace, 26, 2, 3, -1, -1, 0, -1), first[2]);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Windowed, TheCloseRequestEndsTheLoop) {

@@ -313,6 +313,8 @@ int LargestWindowScale() { return S().largestScale; }
 // Not recorded as calls: the pixels stay the backend's own business.
 void HoldFrame() { S().frameHeld = true; }
 void ShowHeldFrame() {}
+// Nothing is loaded here to be reused: the calls the tests compare stay as they were.
+void ReuseLoadsOfReplacedGame() {}
 void ReleaseHeldFrame() { S().frameHeld = false; }
 void SaveDrawState() { Record("SaveDrawState", {}); }
 void RestoreDrawState() { Record("RestoreDrawState", {}); }

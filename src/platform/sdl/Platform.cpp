@@ -438,6 +438,11 @@ bool FullScreen() { return Sdl().fullScreen; }
 
 void PauseSound(bool paused) { Sdl().sounds.Pause(paused); }
 
+void ReuseLoadsOfReplacedGame() {
+    Sdl().sounds.MarkSpare();
+    Sdl().text.MarkSpare();
+}
+
 void SetPadLayout(const PadLayout& layout) { Sdl().input.SetLayout(layout); }
 void SetVolumeFactors(int musicPercent, int soundPercent) { Sdl().sounds.SetFactors(musicPercent, soundPercent); }
 

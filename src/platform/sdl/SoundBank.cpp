@@ -100,6 +100,16 @@ void SoundBank::Close() {
 // opening reports a missing file as "NULL src", and it leaks the stream of a file it cannot
 // decode.
 int32_t SoundBank::Load(const char* path) {
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        Sound& spare = sounds[i];
+        if (!spare.spare || spare.path != path) continue;
+        spare.spare = false;
+        spare.nextPlay = 0;
+        spare.volume = 255;
+        const int32_t handle = kFirstHandle + static_cast<int32_t>(i);
+        ApplyVolume(spare, handle);
+        return handle;
+    }
     Sound sound;
     sound.path = path;
     const bool tune = IsTune(path);
@@ -139,6 +149,10 @@ int32_t SoundBank::Load(const char* path) {
     // Heard at the player's factor from the start, even before the game sets a volume.
     ApplyVolume(sounds.back(), handle);
     return handle;
+}
+
+void SoundBank::MarkSpare() {
+    for (Sound& sound : sounds) sound.spare = true;
 }
 
 SoundBank::Sound* SoundBank::Find(int32_t sound) {

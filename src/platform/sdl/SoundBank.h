@@ -42,6 +42,9 @@ public:
     const char* Play(int32_t sound, int type);
     void Stop(int32_t sound);
     void Pause(bool paused);  // every channel, the music's too
+    // Every sound loaded so far becomes spare: the next load of its file takes it back, handle,
+    // channels and all, as freshly loaded, instead of decoding the file again.
+    void MarkSpare();
     // The player's factors over every tune's and every other sound's own volume, 0..100 per
     // cent, applied at once to what is playing.
     void SetFactors(int musicPercent, int soundPercent);
@@ -58,6 +61,7 @@ private:
         int firstChannel = 0;
         int nextPlay = 0;
         int volume = 255;
+        bool spare = false;
     };
     bool StartMixer(bool dummy);
     void StopMixer();

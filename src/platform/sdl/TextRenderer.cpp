@@ -123,7 +123,15 @@ int32_t TextRenderer::CreateFont(const char* sjisFace, int size, int thickness, 
     std::string face = SjisToUtf8(sjisFace);
     std::string file = FontResolver::Resolve(face);
     if (size <= 0) size = kDefaultFontSize;
+    const std::string key = file + '|' + std::to_string(size) + '|' + std::to_string(thickness) + '|' +
+                            std::to_string(fontType) + '|' + std::to_string(edgeSize);
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (!fonts[i].spare || fonts[i].key != key) continue;
+        fonts[i].spare = false;
+        return static_cast<int32_t>(i);
+    }
     Font font;
+    font.key = key;
     std::string why = "no installed font has Japanese glyphs";
     if (!file.empty()) font.face = OpenFace(file, size, thickness, why);
     if (!font.face) {
@@ -138,6 +146,10 @@ int32_t TextRenderer::CreateFont(const char* sjisFace, int size, int thickness, 
     }
     fonts.push_back(font);
     return static_cast<int32_t>(fonts.size()) - 1;
+}
+
+void TextRenderer::MarkSpare() {
+    for (Font& font : fonts) font.spare = true;
 }
 
 TextRenderer::Font* TextRenderer::Find(int32_t font) {

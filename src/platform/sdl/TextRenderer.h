@@ -25,6 +25,9 @@ public:
     void Close();
 
     int32_t CreateFont(const char* sjisFace, int size, int thickness, int fontType, int edgeSize);
+    // Every font made so far becomes spare: the next request for the same face, size, thickness,
+    // type and edge takes it back instead of opening the face again.
+    void MarkSpare();
     // The text's sprite as drawn, or null when nothing was drawn. An edged font draws its
     // outline in `edgeRgb`; without an edge colour no outline is drawn. The default font is
     // edged by one pixel around the text, which stays where it would be without the edge;
@@ -45,6 +48,8 @@ private:
         TTF_Font* face = nullptr;
         TTF_Font* edge = nullptr;  // the same face with an outline, for edged fonts
         int edgeSize = 0;
+        std::string key;  // what it was made from: a spare is taken only by the same request
+        bool spare = false;
     };
     struct Cached {
         std::string key;
