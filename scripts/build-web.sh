@@ -49,8 +49,12 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # --- the libraries: source package, the folder it unpacks to, its cmake flags -------------
 common_flags=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
 sdl2_flags=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
+# FreeType flattens the curves of a glyph's outline by one method where SSE2 or a 64-bit ARM is
+# there and by another elsewhere, which puts some edge pixels of a letter one level apart. With
+# SSE2 (carried out by the browser's SIMD) it takes the way Debian's library takes on a PC, so
+# the page's texts are the desktop game's to the pixel.
 freetype_flags=(-DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE
-  -DFT_DISABLE_BROTLI=TRUE)
+  -DFT_DISABLE_BROTLI=TRUE "-DCMAKE_C_FLAGS=-msimd128 -msse2")
 image_flags=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF)
 mixer_flags=(-DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC_LIBFLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
@@ -146,28 +150,6 @@ EOF
 }
 # --- end of the libraries ----------------------------------------------------------------
 
-# inih, the settings file's reader, is one file of C, compiled with the game: taken from
-# Debian's source package as it is.
-inih_version=$(dpkg-query -W -f='${source:Version}' libinih-dev 2>/dev/null) || fail "libinih-dev is not installed"
-inih=$cache/inih-$inih_version
-if [[ ! -f $inih/ini.c ]]; then
-  say "fetching inih's source"
-  work=$(mktemp -d)
-  mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/parts"
-  mirror=$(grep -h '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | grep -m1 debian) ||
-    mirror=$(grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | grep -m1 debian) ||
-    fail "no Debian mirror in /etc/apt"
-  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$mirror" "$suite" "$suite" >"$work/parts/deb-src.sources"
-  apt_private=(-o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o Dir::Etc::SourceList=/dev/null
-    -o Dir::Etc::SourceParts="$work/parts" -o APT::Sandbox::User=root)
-  apt-get "${apt_private[@]}" update >"$work/log" 2>&1 && (cd "$work" && apt-get "${apt_private[@]}" source libinih >>"$work/log" 2>&1) ||
-    fail "cannot fetch inih's source: $(tail -5 "$work/log")"
-  mkdir -p "$inih" && cp "$work"/libinih-*/ini.c "$work"/libinih-*/ini.h "$inih/"
-  rm -rf "$work"
-fi
-
 start=$(date +%s)
 if [[ -f $prefix/VERSIONS ]]; then
   say "libraries from the cache ($prefix)"
@@ -177,6 +159,50 @@ else
   say "libraries built in $(($(date +%s) - start)) s"
 fi
 $only_libs && exit 0
+
+# inih, the settings file's reader, is one file of C, compiled with the game from Debian's
+# source package: the release's own version (the one the native build links with) where the
+# archive serves it, else the next release's, whose reader web/Libraries.cmake sets to behave as
+# the native one. Kept in the cache under the version fetched.
+inih_native=$(dpkg-query -W -f='${source:Version}' libinih-dev 2>/dev/null) || fail "libinih-dev is not installed"
+inih=$cache/inih-$inih_native
+if [[ ! -f $inih/ini.c ]]; then
+  inih=$(compgen -G "$cache/inih-*/ini.c" | sort -V | tail -n 1 || true)
+  inih=${inih%/ini.c}
+fi
+if [[ ! -f $inih/ini.c ]]; then
+  work=$(mktemp -d)
+  mirror=$(grep -h '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | grep -m1 debian) ||
+    mirror=$(grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | grep -m1 debian) ||
+    fail "no Debian mirror in /etc/apt"
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  # fetch_inih SUITES...: the source of libinih from those suites into $work/SUITE/, through a
+  # private apt state with only that deb-src line.
+  fetch_inih() {
+    local dir=$work/$1
+    mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/parts" "$dir/src"
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" "$*" >"$dir/parts/deb-src.sources"
+    local apt_private=(-o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o Dir::Etc::SourceList=/dev/null
+      -o Dir::Etc::SourceParts="$dir/parts" -o APT::Sandbox::User=root)
+    apt-get "${apt_private[@]}" update >>"$work/log" 2>&1 &&
+      (cd "$dir/src" && apt-get "${apt_private[@]}" source libinih >>"$work/log" 2>&1) &&
+      compgen -G "$dir/src/libinih-*/ini.c" >/dev/null
+  }
+  from=$release
+  if ! fetch_inih "$release" "$release-updates"; then
+    from=trixie
+    fetch_inih trixie || fail "cannot fetch inih's source from $release or trixie: $(tail -n 5 "$work/log")"
+  fi
+  fetched=$(sed -n '1s/^libinih (\([^)]*\)).*/\1/p' "$work/$from"/src/libinih-*/debian/changelog)
+  [[ -n $fetched ]] || fail "cannot tell the version of inih's source"
+  say "inih's source: libinih $fetched from $from (the native build links with $inih_native)"
+  inih=$cache/inih-$fetched
+  mkdir -p "$inih.partial" && cp "$work/$from"/src/libinih-*/{ini.c,ini.h,LICENSE.txt} "$inih.partial/"
+  echo "$fetched $from" >"$inih.partial/VERSION"
+  rm -rf "$inih" && mv "$inih.partial" "$inih"
+  rm -rf "$work"
+fi
 
 # --- the game ------------------------------------------------------------------------------
 # The pictures, sounds and music come from the native build's generator, configured as ./play

@@ -40,7 +40,7 @@ packages=("${game_packages[@]}")
 case ${1:-} in
   --game) ;;
   --web) packages+=("${web_packages[@]}") ;;
-  *) packages+=("${check_packages[@]}") ;;
+  *) packages+=("${check_packages[@]}" "${web_packages[@]}") ;;
 esac
 
 missing=()
@@ -85,7 +85,7 @@ export DEBIAN_FRONTEND=noninteractive
 case ${1:-} in
   --game) size="about 230 MB" ;;
   --web) size="about 460 MB" ;;
-  *) size="about 330 MB" ;;
+  *) size="about 560 MB" ;;
 esac
 say "missing packages: ${#missing[@]} (on a new system $size to download and several minutes)"
 step "updating the package lists" "${sudo[@]}" apt-get update

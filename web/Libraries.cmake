@@ -26,10 +26,15 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2_m
 # cross-origin isolated.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# inih, the settings file's reader, from Debian's source (scripts/build-web.sh).
+# inih, the settings file's reader, from Debian's source (scripts/build-web.sh), with the
+# options of the library the native game links with (InihOptions.h), in the reader and in the
+# game's code that includes its header alike.
 set(KIRITOU_WEB_INIH "" CACHE PATH "the folder with inih's ini.c and ini.h")
 add_library(web_inih STATIC ${KIRITOU_WEB_INIH}/ini.c)
 target_include_directories(web_inih PUBLIC ${KIRITOU_WEB_INIH})
+target_compile_options(web_inih PUBLIC "SHELL:-include ${CMAKE_SOURCE_DIR}/web/InihOptions.h")
+# Debian's source as it is: its warnings are not the game's to hold as errors.
+target_compile_options(web_inih PRIVATE -w)
 add_library(PkgConfig::INIH INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::INIH INTERFACE web_inih)
 

@@ -54,3 +54,11 @@ add_custom_command(OUTPUT ${site}/icon.png ${site}/cover.png
   DEPENDS ${KIRITOU_WEB_NATIVE}/generated/WindowIcon.png ${KIRITOU_WEB_NATIVE}/dat/img/back/menu/narabi.png)
 list(APPEND page_files ${site}/icon.png ${site}/cover.png)
 add_custom_target(web-page ALL DEPENDS ${page_files})
+
+# The settings reader as a program run by node, beside the native build's (tests/web).
+add_executable(settings_probe tests/web/SettingsProbe.cpp)
+target_link_libraries(settings_probe PRIVATE kiritou_session kiritou_logic platform_recording)
+target_link_options(settings_probe PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  # Node has fetch, which cannot read the program beside it: it is read from the disk instead.
+  -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(settings_probe PROPERTIES SUFFIX .js)

@@ -3,6 +3,7 @@
 // (web/page.js) starts it once the player has pressed a key or clicked, as browsers start sound
 // only then; its files are preloaded under /dat, its replays kept in the browser's storage.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -140,6 +141,9 @@ EMSCRIPTEN_KEEPALIVE int kiritou_frame_cost_count() { return costCount; }
 // kiritou [--attack N] [--replay FILE], as the page passes them; for tests also
 // --virtual-clock (as fast as it goes, the clock of the headless runner) and --invincible.
 int main(int argc, char** argv) {
+    // Emscripten's file mask starts as 0777, which leaves every file the game writes (a
+    // replay, a screenshot) unreadable by the page: the usual one instead.
+    ::umask(022);
     std::vector<const char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--virtual-clock") == 0) {

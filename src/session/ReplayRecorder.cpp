@@ -222,6 +222,16 @@ bool ReplayRecorder::Create(const std::string& bytes) {
         for (int n = 1; n <= kMaxSameSecond && !linked; ++n) {
             path = (fs::path(folder) / SameSecondName(stamp, n, kExtension)).string();
             linked = ::link(pattern.c_str(), path.c_str()) == 0;
+            if (!linked && (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                // A file system without hard links (the browser's among them): the written
+                // file is renamed onto the name, and only onto a free one.
+                struct stat taken {};
+                if (::lstat(path.c_str(), &taken) == 0) {
+                    errno = EEXIST;
+                    continue;
+                }
+                linked = ::rename(pattern.c_str(), path.c_str()) == 0;
+            }
             if (!linked && errno != EEXIST) break;
         }
     }

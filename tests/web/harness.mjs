@@ -206,14 +206,11 @@ export function compareRgb(a, b, width, height) {
   return { differing, largest, first };
 }
 
-// Frames are the same game's when every pixel is the same. Some tens of text pixels still come
-// out one level apart (the anti-aliased edges of a few letters): until that is found, a frame
-// passes with at most that, and says how far it is from the same pixels.
-export const kStrayTextPixels = 64;
+// Frames are the same game's when every pixel is the same.
 export function assertSameFrame(t, assert, pageRgba, nativeRgba, what) {
   const { differing, largest, first } = compareRgb(pageRgba, nativeRgba, 960, 720);
   t.diagnostic(`${what}: ${differing} pixels differ${differing ? `, by at most ${largest}, the first ${JSON.stringify(first)}` : ''}`);
-  assert.ok(largest <= 1 && differing <= kStrayTextPixels, `${what}: ${differing} pixels differ by up to ${largest}, the first ${JSON.stringify(first)}`);
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ by up to ${largest}, the first ${JSON.stringify(first)}`);
 }
 
 // The page's state, polled until `predicate` holds of it or the time is up; the time is a

@@ -191,11 +191,17 @@ void ImageStore::PrepareAhead() {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (std::find(pictures.begin(), pictures.end(), *it) == pictures.end()) pictures.push_back(*it);
     stopPreparing.store(false);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page served by any static host has one thread: the copies are made here, in the frame
+    // that shows the title, before any battle.
+    Prepare(pictures, stopPreparing);
+#else
     preparer = std::thread([this, pictures = std::move(pictures)] {
         // Only what the frames leave over: the game's and the drawing helpers' threads go first.
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
         Prepare(pictures, stopPreparing);
     });
+#endif
 }
 
 void ImageStore::WaitForPrepared() {
