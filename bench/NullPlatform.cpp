@@ -85,4 +85,5 @@ int64_t HelperCpuNanoseconds() { return 0; }
 void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver, void*) {}
 void SetSoundObserver(SoundObserver, void*) {}
+void ReuseLoadsOfReplacedGame() {}
 }  // namespace platform_hooks
