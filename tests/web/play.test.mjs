@@ -102,17 +102,21 @@ test('the picture keeps its shape at any window size, with sharp whole multiples
     [700, 900, 700 / 960, false],
   ]) {
     await page.setViewportSize({ width: w, height: h });
-    // The page fits the picture on the resize event, which comes with the next frame.
+    // The page fits the picture on the resize event, which comes with the next frame; size
+    // and place may land in different frames on a busy machine, so wait for both.
     await page
-      .waitForFunction((want) => Math.abs(document.getElementById('canvas').getBoundingClientRect().width - want) < 0.5,
-        960 * scale, { timeout: 10000 })
+      .waitForFunction(([want, vw, vh]) => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return Math.abs(r.width - want) < 0.5 && Math.abs(r.x - (vw - r.width) / 2) <= 1 &&
+          Math.abs(r.y - (vh - r.height) / 2) <= 1;
+      }, [960 * scale, w, h], { timeout: 10000 })
       .catch(() => {});
     const box = await page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { x: r.x, y: r.y, w: r.width, h: r.height, sharp: document.getElementById('stage').classList.contains('sharp') };
     });
     assert.ok(Math.abs(box.w - 960 * scale) < 0.5 && Math.abs(box.h - 720 * scale) < 0.5, `${w}x${h}: ${JSON.stringify(box)}`);
-    assert.ok(Math.abs(box.x - (w - box.w) / 2) <= 1 && Math.abs(box.y - (h - box.h) / 2) <= 1, `${w}x${h}: centred`);
+    assert.ok(Math.abs(box.x - (w - box.w) / 2) <= 1 && Math.abs(box.y - (h - box.h) / 2) <= 1, `${w}x${h}: centred ${JSON.stringify(box)}`);
     assert.equal(box.sharp, sharp, `${w}x${h}: sharp pixels`);
   }
   assert.deepEqual(problems, []);
