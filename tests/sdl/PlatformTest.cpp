@@ -306,7 +306,8 @@ TEST_F(Windowed, ANewGameTakesBackTheSoundsAndFontsOfTheOneItReplaced) {
                                std::filesystem::copy_options::overwrite_existing);
     const std::string tunePath = folder + "music/1_0.wav", effectPath = MakeWav("reuse-effect");
     const auto openFiles = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator{});
     };
     const auto load = [&](int32_t handles[3]) {
         handles[0] = LoadSoundFile(tunePath.c_str(), 3, -1);

@@ -110,12 +110,12 @@ TEST_F(AtomicFileTest, OldLeftoversOfKilledWritesAreSwept) {
         const auto when = fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo);
         fs::last_write_time(folder / name, when);
     };
-    leave(".settings.ini.a1B2c3", 11);  // killed long ago: swept
+    leave(".settings.ini.a1B2c3", 11);       // killed long ago: swept
     leave(".settings.ini.Zz9Yy8", 60 * 24);  // swept
-    leave(".settings.ini.q7W8e9", 1);  // someone may be writing it: kept
-    leave(".records.ini.a1B2c3", 60);  // another file's: kept
-    leave(".settings.ini.toolong", 60);  // not one of ours: kept
-    leave("settings.ini.a1B2c3", 60);  // not hidden: kept
+    leave(".settings.ini.q7W8e9", 1);        // someone may be writing it: kept
+    leave(".records.ini.a1B2c3", 60);        // another file's: kept
+    leave(".settings.ini.toolong", 60);      // not one of ours: kept
+    leave("settings.ini.a1B2c3", 60);        // not hidden: kept
     std::string error;
     ASSERT_TRUE(AtomicFile::Write((folder / "settings.ini").string(), "new\n", error)) << error;
     EXPECT_EQ(Slurp(folder / "settings.ini"), "new\n");
