@@ -110,3 +110,23 @@ end_game() {
   set -e
   game_pid=""
 }
+
+# tap KEY...: each key pressed and let go in the game's window $window, as a player would.
+tap() {
+  for key in "$@"; do
+    xdotool keydown --window "$window" "$key"
+    sleep 0.1
+    xdotool keyup --window "$window" "$key"
+    sleep 0.15
+  done
+}
+
+# picture NAME: what the window shows now, as $tmp/NAME.png (needs build_png_probe), copied to
+# $KIRITOU_E2E_SHOTS when that names a folder.
+picture() {
+  sleep 0.3
+  "$tmp/x11-window" grab "$window" "$tmp/$1.ppm" || fail "cannot grab the window"
+  "$tmp/png-probe" png "$tmp/$1.ppm" "$tmp/$1.png" || fail "cannot write $1.png"
+  [[ -n ${KIRITOU_E2E_SHOTS:-} ]] && cp "$tmp/$1.png" "$KIRITOU_E2E_SHOTS/"
+  return 0
+}
