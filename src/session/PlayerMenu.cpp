@@ -4,9 +4,13 @@
 #include <cstdio>
 
 #include "KeyNames.h"
+#include "PanelLook.h"
 #include "platform.h"
 
 namespace {
+
+using panel::Grey;
+using panel::White;
 
 constexpr char kMeiryo[] =
     "\x83\x81\x83"
@@ -84,8 +88,6 @@ constexpr Caption kPressButton = {
 constexpr char kHint[] = "\x81\xaa\x81\xab choose    \x81\xa9\x81\xa8 change    Z decide    X back";
 constexpr char kRefused[] = "P, Pause, F11 and F12 belong to the menu";
 
-Colour White() { return MakeColor(255, 255, 255); }
-Colour Grey(int g) { return MakeColor(g, g, g); }
 Colour RowColour(bool chosen) { return chosen ? White() : Grey(150); }
 
 std::string Percent(int value) { return std::to_string(value) + "%"; }

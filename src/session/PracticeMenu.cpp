@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "PanelLook.h"
 #include "platform.h"
 
 namespace {
+
+using panel::Grey;
+using panel::White;
 
 constexpr const char* kShotNames[CardRecords::kShotTypes] = {
     "\x83z\x81[\x83~\x83\x93\x83O\x83V\x83\x87\x83\x62\x83g",       // ホーミングショット
@@ -15,8 +19,6 @@ constexpr const char* kDifficultyNames[CardRecords::kDifficulties] = {"Easy", "N
 constexpr char kPracticeJapanese[] = "\x97\xfb\x8f\x4b";  // 練習
 constexpr char kHint[] = "\x81\xaa\x81\xab choose    Z decide    X back";
 
-Colour White() { return MakeColor(255, 255, 255); }
-Colour Grey(int g) { return MakeColor(g, g, g); }
 Colour RowColour(bool chosen) { return chosen ? White() : Grey(150); }
 
 }  // namespace

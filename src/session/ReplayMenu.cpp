@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "CardRecords.h"
+#include "PanelLook.h"
 #include "platform.h"
 
 namespace {
 
-constexpr const char* kShots[3] = {"homing", "forward", "wide"};
-constexpr const char* kDifficulties[3] = {"Easy", "Normal", "Hard"};
-
-Colour White() { return MakeColor(255, 255, 255); }
-Colour Grey(int g) { return MakeColor(g, g, g); }
+using panel::Grey;
+using panel::kDifficulties;
+using panel::kShots;
+using panel::White;
 
 }  // namespace
 
