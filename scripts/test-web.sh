@@ -9,6 +9,12 @@ cd "$(dirname "$0")/../tests/web"
   exit 1
 }
 # The DevTools client only: it brings no browser of its own and downloads none.
-npm ci --no-audit --no-fund --loglevel=error >/dev/null
+if [[ ! -d node_modules/playwright-core ]] || ! npm ls --silent playwright-core >/dev/null 2>&1; then
+  npm ci --no-audit --no-fund --loglevel=error >/dev/null || {
+    echo "test-web: npm could not fetch playwright-core from its registry (no network, a proxy," >&2
+    echo "test-web: or a certificate it does not trust: NODE_EXTRA_CA_CERTS names extra ones)" >&2
+    exit 1
+  }
+fi
 if (($# == 0)); then set -- *.test.mjs; fi
 exec node --test "$@"
