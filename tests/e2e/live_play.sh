@@ -21,23 +21,6 @@ export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_PICTURES_DIR="$tmp/picture
 mkdir -p "$HOME"
 replays="$XDG_DATA_HOME/kiritou/replays"
 
-# start_game ARGS...: the game in the build folder, its window in $window.
-start_game() {
-  (cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$@" </dev/null 2>>"$tmp/game.err") &
-  game_pid=$!
-  find_window() {
-    window=$(LC_ALL=C.UTF-8 xdotool search --name '^霧灯綺譚$' 2>/dev/null | head -n1)
-    [[ -n $window ]]
-  }
-  poll 20 find_window || fail "no window"
-}
-tap() {
-  xdotool keydown --window "$window" "$1"
-  sleep 0.12
-  xdotool keyup --window "$window" "$1"
-  sleep 0.15
-}
-size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 # note N: the Nth "frame F ... saved as FILE" line: its frame and file in $frame and $shot.
 note() {
   local line
@@ -48,12 +31,9 @@ note() {
 }
 
 start_game
-title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
-poll 20 title_shown || fail "no title screen"
-sleep 0.3
 
 # Title, Play, forward shot, Normal: the battle, its conversation read with left Control.
-for key in z z Down z Right z; do tap "$key"; done
+tap z z Down z Right z
 sleep 0.5
 xdotool keydown --window "$window" ctrl
 sleep 2.5
@@ -132,9 +112,7 @@ cmp -s "$tmp/replayed.jsonl" "$tmp/scripted.jsonl" || fail "the replay's trace d
 
 # Watched in the window: live keys other than Escape change nothing; a screenshot taken while
 # it plays is the runner's frame; it ends by itself when the run did.
-: >"$tmp/game.err"
 start_game --replay "$replay"
-poll 20 title_shown || fail "the replay shows no title screen"
 sleep 1
 tap Left
 tap F12

@@ -23,28 +23,6 @@ mkdir -p "$HOME"
 settings="$XDG_CONFIG_HOME/kiritou/settings.ini"
 replays="$XDG_DATA_HOME/kiritou/replays"
 
-start_game() {
-  : >"$tmp/game.err"
-  (cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$@" </dev/null 2>>"$tmp/game.err") &
-  game_pid=$!
-  find_window() {
-    window=$(LC_ALL=C.UTF-8 xdotool search --name '^霧灯綺譚$' 2>/dev/null | head -n1)
-    [[ -n $window ]]
-  }
-  poll 20 find_window || fail "no window"
-  title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
-  poll 20 title_shown || fail "no title screen"
-  sleep 0.3
-}
-tap() {
-  for key in "$@"; do
-    xdotool keydown --window "$window" "$key"
-    sleep 0.12
-    xdotool keyup --window "$window" "$key"
-    sleep 0.15
-  done
-}
-size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 value() { sed -nE "s/^$1 = (.*)$/\\1/p" "$settings"; }
 # Quit game, then Yes.
 quit_from_menu() {

@@ -15,10 +15,7 @@ export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" 
 mkdir -p "$HOME"
 replays="$XDG_DATA_HOME/kiritou/replays"
 
-: >"$tmp/game.err"
-(cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" </dev/null 2>>"$tmp/game.err") &
-game_pid=$!
-await_title "$game_pid"
+start_game
 
 # Into a battle (Play, the forward shot, Hard), a few seconds of it, then Escape.
 tap z z Down z Down Down z

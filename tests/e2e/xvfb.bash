@@ -101,6 +101,16 @@ await_title() {
   sleep 0.3
 }
 
+# start_game ARGS...: the game $game from the build folder on the server, without sound, its
+# messages in a fresh $tmp/game.err; its id in $game_pid, its window in $window, focused, its
+# title screen shown.
+start_game() {
+  : >"$tmp/game.err"
+  (cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$@" </dev/null 2>>"$tmp/game.err") &
+  game_pid=$!
+  await_title "$game_pid"
+}
+
 # end_game SECONDS: waits for the game $game_pid to end by itself; its status in $status.
 end_game() {
   poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end by itself"
@@ -115,11 +125,14 @@ end_game() {
 tap() {
   for key in "$@"; do
     xdotool keydown --window "$window" "$key"
-    sleep 0.1
+    sleep 0.12
     xdotool keyup --window "$window" "$key"
     sleep 0.15
   done
 }
+
+# size: the window's size, as WIDTHxHEIGHT.
+size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 
 # picture NAME: what the window shows now, as $tmp/NAME.png (needs build_png_probe), copied to
 # $KIRITOU_E2E_SHOTS when that names a folder.
