@@ -12,32 +12,40 @@ import json
 import sys
 
 # The battle's attacks in the order of their table (src/attacks/AttackTable.cpp): the seconds
-# each lasts on Easy and adds per difficulty step, and its exit mode as the trace prints it
-# (above 0 the boss leaves after it, and the pause before the next attack is 240 frames, else
-# 120). Moving an attack in the table moves its line here.
+# each lasts on Easy and adds per difficulty step, its hit points, and its exit mode as the trace
+# prints it (above 0 the boss leaves after it, and the pause before the next attack is 240
+# frames, else 120; 1 brings it back in its next costume). Moving an attack in the table moves
+# its line here.
 ATTACKS = [
-    # name, seconds, per difficulty, exit mode
-    ("twin spiral", 30, 0, 2),
-    ("barrier toss", 30, 0, 0),
-    ("rain flower", 45, 0, 1),
-    ("sun spark", 30, 0, 0),
-    ("rainbow ray", 45, 0, 1),
-    ("charm spiral", 30, 0, 0),
-    ("charm sprinkler", 45, 0, 1),
-    ("grain burst", 30, 0, 0),
-    ("frozen spark", 45, 0, 3),
-    ("curve graph", 40, 10, 1),
-    ("season familiars", 120, 0, 0),
+    # name, seconds, per difficulty, hit points, exit mode
+    ("twin spiral", 30, 0, 27500, 2),
+    ("barrier toss", 30, 0, 20000, 0),
+    ("rain flower", 45, 0, 50000, 1),
+    ("sun spark", 30, 0, 25000, 0),
+    ("rainbow ray", 45, 0, 50000, 1),
+    ("charm spiral", 30, 0, 25000, 0),
+    ("charm sprinkler", 45, 0, 45000, 1),
+    ("grain burst", 30, 0, 25000, 0),
+    ("frozen spark", 45, 0, 50000, 3),
+    ("curve graph", 40, 10, 100000, 1),
+    ("season familiars", 120, 0, 100000, 0),
 ]
 SLOT = {name: slot for slot, (name, *_) in enumerate(ATTACKS)}
-EXITS = [exit_mode for _, _, _, exit_mode in ATTACKS]
+HP = [hp for _, _, _, hp, _ in ATTACKS]
+EXITS = [exit_mode for *_, exit_mode in ATTACKS]
 # The first attack's first frame in a battle the scripts start from the menus (battle-common.bash).
 FIRST = 303
 
 
 def seconds(difficulty):
     """Each attack's time limit on `difficulty` (0 Easy, 1 Normal, 2 Hard), in table order."""
-    return [base + step * difficulty for _, base, step, _ in ATTACKS]
+    return [base + step * difficulty for _, base, step, *_ in ATTACKS]
+
+
+def costume(slot):
+    """The boss's costume when the battle starts at `slot`: one step for each attack before it
+    that brings the boss back in its next costume."""
+    return sum(1 for exit_mode in EXITS[:slot] if exit_mode == 1)
 
 
 def first_frame(difficulty, slot, first_slot=0):
@@ -78,9 +86,11 @@ def finish():
 
 
 if __name__ == "__main__":
-    # For the shell scripts: `tracecheck.py slot NAME` and
-    # `tracecheck.py first-frame DIFFICULTY NAME [FIRST_SLOT]` print the number.
+    # For the shell scripts: `tracecheck.py slot NAME`, `tracecheck.py seconds DIFFICULTY NAME`
+    # and `tracecheck.py first-frame DIFFICULTY NAME [FIRST_SLOT]` print the number.
     if sys.argv[1] == "slot":
         print(SLOT[sys.argv[2]])
+    elif sys.argv[1] == "seconds":
+        print(seconds(int(sys.argv[2]))[SLOT[sys.argv[3]]])
     else:
         print(first_frame(int(sys.argv[2]), SLOT[sys.argv[3]], int(sys.argv[4]) if len(sys.argv) > 4 else 0))
