@@ -29,7 +29,7 @@ check_cards() {
   python3 - "$out" "$1" $start <<'PY'
 import math, struct, sys
 
-from tracecheck import SLOT, check, finish, read, seconds
+from tracecheck import SLOT, check, check_cards, check_windows, finish, read, seconds
 
 out = sys.argv[1]
 difficulty = int(sys.argv[2])
@@ -52,16 +52,7 @@ def draws(slot, f, maximum):
     return [v for m, v in at(slot, f)["rand"] if m == maximum]
 
 # Every card runs out of time on its frames, with its season picture on every frame.
-for slot, lines in traces.items():
-    first, last = at(slot, START)["boss"], at(slot, START + 60 * SECONDS[slot] - 2)["boss"]
-    check(first["attackIndex"] == slot and first["phase"] == 1 and first["timer"] == 1,
-          f"{name}: slot {slot} does not start on frame {START}: {first}")
-    check(at(slot, START - 1)["boss"]["phase"] == 0, f"{name}: slot {slot} started before frame {START}")
-    check(last["timeLeft"] == 0 and last["hp"] == 0 and last["phase"] == 0,
-          f"{name}: slot {slot} does not time out on its last frame: {last}")
-    textures = {at(slot, f)["boss"]["spellTexture"] for f in slot_frames(slot)}
-    check(textures == {SEASON[slot]}, f"{name}: slot {slot} shows season pictures {textures}")
-    check(all(l["player"]["lives"] == 3 for l in lines[START - 1:]), f"{name}: the invincible ship lost a life in slot {slot}")
+check_cards(name, traces, START, SECONDS, SEASON)
 
 # Autumn: a carrier every I frames from the first, aimed at the ship, its phase drawn; its
 # rings of n charms (one colour drawn each) only on multiples of ten frames, the first at t 60.
@@ -121,10 +112,7 @@ print(f"{name}: {len(sprinkles)} sprinkles, {len(bursts)} bursts, {len(stars)} s
 # The pools are traced on the windows' frames and no others.
 WINDOWS = {AUTUMN_SLOT: [(START, START + 1), (START + 60, START + 60)], GRAINS_SLOT: [(START, START + 1)],
            WINTER_SLOT: [(START, START + 1), (START + 119, START + 121), (START + 179, START + 180), (START + 419, START + 420)]}
-for slot, lines in traces.items():
-    traced = {l["f"] for l in lines if "bullets" in l}
-    want = {f for a, b in WINDOWS[slot] for f in range(a, b + 1)}
-    check(traced == want, f"{name}: slot {slot} bullets traced on {sorted(traced ^ want)[:5]}... beside or outside the windows")
+check_windows(name, traces, WINDOWS)
 finish()
 PY
 }

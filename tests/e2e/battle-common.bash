@@ -33,6 +33,21 @@ battle() {
     --trace "$out/$name.jsonl" "$@" 2>"$out/$name.err" || fail "$name: runner exited with $? ($(cat "$out/$name.err"))"
 }
 
+# last_cards_windows DIFFICULTY LIFE [FIRST_SLOT]: in $windows the runner's options that trace
+# the pools on the frames of the graph and final cards whole-battle.py reads, in a battle on
+# DIFFICULTY started at FIRST_SLOT (default 0) in which every attack runs out of time; LIFE is
+# the winter beam's life on that difficulty.
+last_cards_windows() {
+  local graph final life=$2
+  graph=$(attacks first-frame "$1" "curve graph" "${3:-0}")
+  final=$(attacks first-frame "$1" "season familiars" "${3:-0}")
+  windows=()
+  for f in $graph $((graph + 300)) $final $((final + 600)) $((final + 690)) $((final + 780)) \
+           $((final + 580 + life)) $((final + 600 + life)) $((final + 4320)); do
+    windows+=(--trace-bullets-frames "$f-$f")
+  done
+}
+
 # practise_cards NAME DIFFICULTY AGAIN AGAIN_FRAMES WHAT: each attack of $cards (names as
 # tracecheck.py lists them) on that difficulty (0 Easy, 1 Normal, 2 Hard), practised from its own
 # slot from its first fighting frame $start to its last, bullets traced in its ${windows[name]},

@@ -5,21 +5,15 @@
 # the frame of the screenshot pixel for pixel, and gives the trace the same keys and seed give
 # as an input file; played in the window, it runs to its end by itself. Keys pressed during
 # the pause never reach the game, so the replay holds none of them.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
+source "$(dirname "$0")/xvfb.bash"
 runner="$BUILD_DIR/kiritou-headless"
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
 e2e_setup game_pid
 build_png_probe
 
 start_xvfb "$tmp"
 start_wm
 
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_PICTURES_DIR="$tmp/pictures"
-mkdir -p "$HOME"
-replays="$XDG_DATA_HOME/kiritou/replays"
+own_home
 
 # note N: the Nth "frame F ... saved as FILE" line: its frame and file in $frame and $shot.
 note() {

@@ -4,11 +4,7 @@
 # the battle played with A; quit from the menu. Started again, the settings hold and the window
 # comes back at its size. A settings file of random bytes starts the game on the defaults,
 # with a line on stderr.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup game_pid
 fail_also() {
   [[ -s ${settings:-} ]] && sed 's/^/  settings: /' "$settings" | grep -v '^  settings: #' >&2
@@ -18,10 +14,7 @@ fail_also() {
 start_xvfb "$tmp" 2400x1800x24
 start_wm
 
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
-mkdir -p "$HOME"
-settings="$XDG_CONFIG_HOME/kiritou/settings.ini"
-replays="$XDG_DATA_HOME/kiritou/replays"
+own_home
 
 value() { sed -nE "s/^$1 = (.*)$/\\1/p" "$settings"; }
 # Quit game, then Yes.

@@ -4,19 +4,12 @@
 # record on the disk; the replay list, the practice run watched at x8 and x4 to its last frame,
 # whose picture is the headless runner's of that replay; another try starts with a new seed.
 # Pictures of the pages go to $KIRITOU_E2E_SHOTS when it names a folder.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup game_pid
 build_png_probe
 start_xvfb "$tmp" 1280x1024x24
 start_wm
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
-mkdir -p "$HOME"
-replays="$XDG_DATA_HOME/kiritou/replays"
-records="$XDG_DATA_HOME/kiritou/records.ini"
+own_home
 
 start_game
 

@@ -2,12 +2,8 @@
 # Starts the real game under Xvfb (on a free display), reaches the main menu with key presses,
 # chooses "Quit" and expects the program to end by itself with status 0 about half a second
 # later.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$(pwd)}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
+source "$(dirname "$0")/xvfb.bash"
 [[ -x "$game" ]] || { echo "FAIL: $game is not built"; exit 1; }
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
 e2e_setup game_pid
 start_xvfb "$tmp"
 # The window opens before the pictures and music are loaded; keys sent meanwhile would all

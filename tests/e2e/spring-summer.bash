@@ -32,7 +32,7 @@ check_cards() {
   python3 - "$out" "$1" $start $busy <<'PY'
 import math, sys
 
-from tracecheck import SLOT, check, finish, read, seconds
+from tracecheck import SLOT, check, check_cards, check_windows, finish, read, seconds
 
 out = sys.argv[1]
 difficulty = int(sys.argv[2])
@@ -51,16 +51,7 @@ def slot_frames(slot):
     return range(START, START + 60 * SECONDS[slot] - 1)
 
 # Every card runs out of time on its frames, with its season picture on every frame.
-for slot, lines in traces.items():
-    first, last = at(slot, START)["boss"], at(slot, START + 60 * SECONDS[slot] - 2)["boss"]
-    check(first["attackIndex"] == slot and first["phase"] == 1 and first["timer"] == 1,
-          f"{name}: slot {slot} does not start on frame {START}: {first}")
-    check(at(slot, START - 1)["boss"]["phase"] == 0, f"{name}: slot {slot} started before frame {START}")
-    check(last["timeLeft"] == 0 and last["hp"] == 0 and last["phase"] == 0,
-          f"{name}: slot {slot} does not time out on its last frame: {last}")
-    textures = {at(slot, f)["boss"]["spellTexture"] for f in slot_frames(slot)}
-    check(textures == {SEASON[slot]}, f"{name}: slot {slot} shows season pictures {textures}")
-    check(all(l["player"]["lives"] == 3 for l in lines[START - 1:]), f"{name}: the invincible ship lost a life in slot {slot}")
+check_cards(name, traces, START, SECONDS, SEASON)
 
 # Spring: a flower every 20, 12 or 8 frames from the first, drawn after the hop of that frame.
 every = [20, 12, 8][difficulty]
@@ -110,10 +101,7 @@ check(len(charms) == arms * lay and all(b[2] == 13 for b in charms), f"{name}: f
 # The pools are traced on the windows' frames and no others.
 WINDOWS = {SPRING: [(START, START + 1)], SUN: [(START, START + 1), (START + 180, START + 211)],
            SUMMER: [(START + 179, START + 182), (BUSY - 1, BUSY + 1)], CHARM: [(START, START + 1)]}
-for slot, lines in traces.items():
-    traced = {l["f"] for l in lines if "bullets" in l}
-    want = {f for a, b in WINDOWS[slot] for f in range(a, b + 1)}
-    check(traced == want, f"{name}: slot {slot} bullets traced on {sorted(traced ^ want)[:5]}... beside or outside the windows")
+check_windows(name, traces, WINDOWS)
 finish()
 PY
 }

@@ -56,6 +56,81 @@ def first_frame(difficulty, slot, first_slot=0):
         frame += 60 * s - 2 + (241 if EXITS[passed] > 0 else 121)
     return frame
 
+def attack_spans(lines):
+    """Where each attack starts (the line of its first fighting frame) and ends (the line of the
+    frame after its last), by slot, and the slots in the order they started, from the trace of an
+    invincible ship that fires nothing; checks on the way that the slot never goes back, no life
+    is lost and no hit point either."""
+    starts, ends, order = {}, {}, []
+    prev = None
+    for l in lines:
+        b = l.get("boss")
+        if b is None:
+            prev = None
+            continue
+        if prev is not None:
+            if b["attackIndex"] < prev["attackIndex"]:
+                fail(f"frame {l['f']}: attackIndex went back to {b['attackIndex']}")
+            if prev["phase"] == 0 and b["phase"] in (1, 2):
+                starts[b["attackIndex"]] = l
+                order.append(b["attackIndex"])
+            if prev["phase"] in (1, 2) and b["phase"] in (0, 10):
+                ends[prev["attackIndex"]] = l
+            check(l["player"]["lives"] == 3, f"frame {l['f']}: the invincible ship lost a life")
+            check(b["hp"] in (b["maxHp"], 0), f"frame {l['f']}: damage without shots")
+        prev = b
+    return starts, ends, order
+
+
+def check_time_outs(lines, spans, difficulty, first_slot=0):
+    """Every attack from `first_slot` on ran out of time in table order (`spans` as attack_spans
+    gives them): the first starts on FIRST and each next one after the pause; each has its seconds
+    on `difficulty` and its exit mode, and ends 60 s - 2 frames after its first with no time and no
+    hit points left, untouched until then."""
+    starts, ends, order = spans
+    check(order == list(range(first_slot, len(ATTACKS))), f"attacks ran in the order {order}")
+    expected = FIRST
+    for slot in range(first_slot, len(ATTACKS)):
+        s, e = starts.get(slot), ends.get(slot)
+        if s is None or e is None:
+            fail(f"attack {slot} did not run to its end")
+            return
+        check(s["f"] == expected, f"attack {slot} starts on frame {s['f']}, expected {expected}")
+        check(s["boss"]["timeLeft"] == seconds(difficulty)[slot], f"attack {slot} has {s['boss']['timeLeft']} s")
+        check(s["boss"]["exitMode"] == EXITS[slot], f"attack {slot} has exit mode {s['boss']['exitMode']}")
+        end = s["f"] + 60 * seconds(difficulty)[slot] - 2
+        check(e["f"] == end, f"attack {slot} ends on frame {e['f']}, expected {end}")
+        # Time-out: the seconds ran out, the hit points were never touched.
+        check(e["boss"]["timeLeft"] == 0 and e["boss"]["hp"] == 0, f"attack {slot} ends with {e['boss']}")
+        check(lines[e["f"] - 2]["boss"]["hp"] == lines[e["f"] - 2]["boss"]["maxHp"], f"attack {slot} was damaged")
+        expected = end + (241 if EXITS[slot] > 0 else 121)
+
+def check_cards(name, traces, start, seconds_of, season_of):
+    """Attacks each practised from its own slot (`traces`: each run's lines by slot; `name` heads
+    the failures): each starts on frame `start` and not before, runs out of time on its last
+    frame (`seconds_of` by slot) with its season picture (`season_of` by slot) on every frame,
+    and the invincible ship keeps its three lives."""
+    for slot, lines in traces.items():
+        first, last = lines[start - 1]["boss"], lines[start + 60 * seconds_of[slot] - 3]["boss"]
+        check(first["attackIndex"] == slot and first["phase"] == 1 and first["timer"] == 1,
+              f"{name}: slot {slot} does not start on frame {start}: {first}")
+        check(lines[start - 2]["boss"]["phase"] == 0, f"{name}: slot {slot} started before frame {start}")
+        check(last["timeLeft"] == 0 and last["hp"] == 0 and last["phase"] == 0,
+              f"{name}: slot {slot} does not time out on its last frame: {last}")
+        textures = {lines[f - 1]["boss"]["spellTexture"] for f in range(start, start + 60 * seconds_of[slot] - 1)}
+        check(textures == {season_of[slot]}, f"{name}: slot {slot} shows season pictures {textures}")
+        check(all(l["player"]["lives"] == 3 for l in lines[start - 1:]), f"{name}: the invincible ship lost a life in slot {slot}")
+
+
+def check_windows(name, traces, windows):
+    """The pools of each run in `traces` (by slot) are traced on the frames of its `windows`
+    (first and last frame pairs, by slot) and no others."""
+    for slot, lines in traces.items():
+        traced = {l["f"] for l in lines if "bullets" in l}
+        want = {f for a, b in windows[slot] for f in range(a, b + 1)}
+        check(traced == want, f"{name}: slot {slot} bullets traced on {sorted(traced ^ want)[:5]}... beside or outside the windows")
+
+
 _failures = []
 _shown = 20  # a run gone wrong fails on many frames; the first ones tell the story
 

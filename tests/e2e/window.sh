@@ -3,10 +3,7 @@
 # titled 霧灯綺譚 that shows the frame rate at its top-left (run with an empty dat/, the title
 # screen draws only its texts, from y 200 down, so the band above holds the rate alone); asked to
 # close like a window manager's close button does, the program ends with status 0.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup game_pid
 
 start_xvfb "$tmp"

@@ -1,7 +1,12 @@
 # Shared by the scripts that start an X server (sourced, not a test of its own). The server
 # picks a free display itself, so runs side by side never meet on one, and it goes when the
 # script goes: stop_xvfb from the script's exit trap, and a parent-death signal for the case
-# where the script is killed outright and no trap runs.
+# where the script is killed outright and no trap runs. Where things are: the build folder
+# (BUILD_DIR, default the working folder, as ctest runs the scripts), the sources, the game.
+set -euo pipefail
+BUILD_DIR=${BUILD_DIR:-$PWD}
+SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+game="$BUILD_DIR/kiritou"
 
 # Polls a command until it succeeds, for at most $1 seconds.
 poll() {
@@ -65,6 +70,17 @@ e2e_cleanup() {
   [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
   stop_xvfb
   rm -rf "$tmp"
+}
+
+# own_home: the game's home, data, settings and pictures folders under $tmp, so that a run
+# never meets the user's files or another run's; $replays, $records and $settings name the
+# game's files there.
+own_home() {
+  export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
+  mkdir -p "$HOME"
+  replays="$XDG_DATA_HOME/kiritou/replays"
+  records="$XDG_DATA_HOME/kiritou/records.ini"
+  settings="$XDG_CONFIG_HOME/kiritou/settings.ini"
 }
 
 # fail MESSAGE: says why on stderr, the game's own messages ($tmp/game.err) below, and ends the
