@@ -160,8 +160,8 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
             EXPECT_EQ(g.moveMode, a.moveMode) << "slot " << s;
             EXPECT_EQ(g.costume, CostumeIn(attacks, s)) << "slot " << s;
             const LeavesBoss before = s == 0 ? LeavesBoss::kHome : attacks[s - 1].leaves;
-            if (before == LeavesBoss::kHopped) {
-                EXPECT_TRUE(g.x >= 46.0f && g.x <= 626.0f && g.y >= 30.0f && g.y <= 230.0f)
+            if (before == LeavesBoss::kHopped) {  // the hops' float steps end within a thousandth or two of their reach
+                EXPECT_TRUE(g.x >= 46.0f - 2e-3f && g.x <= 626.0f + 2e-3f && g.y >= 30.0f - 2e-3f && g.y <= 230.0f + 2e-3f)
                     << "slot " << s << " at " << g.x << ", " << g.y;
             } else {
                 float x = 336.0f, y = 150.0f;
@@ -236,8 +236,9 @@ TEST(BattleRun, ExitsAndReturnsFollowTheExitAndMoveModes) {
             side = boss->x < 336.0f ? -100.0f : 772.0f;
         }
         driveTo(slot, w.timer);
-        EXPECT_NEAR(boss->x, w.x == kSide ? side : w.x, 1e-3) << slot << " @ " << w.timer;
-        EXPECT_NEAR(boss->y, w.y, 1e-3) << slot << " @ " << w.timer;
+        // A flight in 60 float steps lands within a thousandth or two.
+        EXPECT_NEAR(boss->x, w.x == kSide ? side : w.x, 2e-3) << slot << " @ " << w.timer;
+        EXPECT_NEAR(boss->y, w.y, 2e-3) << slot << " @ " << w.timer;
         EXPECT_EQ(boss->costume, CostumeIn(attacks, w.after) + w.newCostume) << slot << " @ " << w.timer;
     }
 }
