@@ -61,7 +61,8 @@ std::vector<AttackFacts> AttacksInOrder() {
         {SlotOf<CurveGraphAttack>(), 40, 10, 100000, kBodiless, 1, 1, -1, kHome},
         {SlotOf<SeasonFamiliarsAttack>(), 120, 0, 100000, kBodiless, 0, 0, -1, kHome},
     };
-    std::sort(attacks.begin(), attacks.end(), [](const AttackFacts& a, const AttackFacts& b) { return a.slot < b.slot; });
+    std::sort(attacks.begin(), attacks.end(),
+              [](const AttackFacts& a, const AttackFacts& b) { return a.slot < b.slot; });
     return attacks;
 }
 
@@ -161,7 +162,8 @@ TEST(BattleRun, DrivenAloneThroughElevenSlotsToTheClear) {
             EXPECT_EQ(g.costume, CostumeIn(attacks, s)) << "slot " << s;
             const LeavesBoss before = s == 0 ? LeavesBoss::kHome : attacks[s - 1].leaves;
             if (before == LeavesBoss::kHopped) {  // the hops' float steps end within a thousandth or two of their reach
-                EXPECT_TRUE(g.x >= 46.0f - 2e-3f && g.x <= 626.0f + 2e-3f && g.y >= 30.0f - 2e-3f && g.y <= 230.0f + 2e-3f)
+                EXPECT_TRUE(g.x >= 46.0f - 2e-3f && g.x <= 626.0f + 2e-3f && g.y >= 30.0f - 2e-3f &&
+                            g.y <= 230.0f + 2e-3f)
                     << "slot " << s << " at " << g.x << ", " << g.y;
             } else {
                 float x = 336.0f, y = 150.0f;
@@ -222,7 +224,7 @@ TEST(BattleRun, ExitsAndReturnsFollowTheExitAndMoveModes) {
         {summer, -180, kSide, -200, 0, true},
         {summer, -120, kSide, -200, 1},
         {summer, -60, 336, 150, 1},
-        {winter, -1, kSide, -200, 0, true},  // after the winter card (exit 3): stays away into the next slot
+        {winter, -1, kSide, -200, 0, true},   // after the winter card (exit 3): stays away into the next slot
         {graph, -120, kSide, -200, 1, true},  // after the graph card: from where it waited, next picture, flies home
         {graph, -60, 336, 150, 1},
     };
