@@ -30,11 +30,6 @@ poll 20 rate_shown || fail "no frame rate at the top-left"
 [[ $("$tmp/x11-window" lit "$window" 0 18 64 172) == 0 ]] || fail "lit pixels below the frame rate"
 
 "$tmp/x11-window" close "$window" || fail "could not send the close request"
-poll 10 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the program did not end after the window was closed"
-set +e
-wait "$game_pid"
-status=$?
-set -e
-game_pid=""
+end_game 10 "the program did not end after the window was closed"
 [[ $status == 0 ]] || fail "exit status $status, want 0"
 echo "window: ok"

@@ -127,9 +127,10 @@ start_game() {
   await_title "$game_pid"
 }
 
-# end_game SECONDS: waits for the game $game_pid to end by itself; its status in $status.
+# end_game SECONDS [WHY]: waits for the game $game_pid to end by itself; its status in $status.
+# WHY says what failed when it does not (default: it did not end by itself).
 end_game() {
-  poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end by itself"
+  poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "${2:-the game did not end by itself}"
   set +e
   wait "$game_pid"
   status=$?
