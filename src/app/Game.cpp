@@ -318,7 +318,7 @@ void Game::RunPlayer() {
 // At game over the ship's negative result is handed on as damage like any other value.
 void Game::RunBoss() {
     bossResult = boss.Drive(player.x, player.y, player.shots.get(), playerResult, player.beamOn, dialogue.active);
-    if (bossResult < 0) LeaveBattle();
+    if (bossResult == kDriveBattleOver) LeaveBattle();
 }
 
 void Game::DrawSideBoard() { board.Draw(player.lives, player.bombs, boss.grazeCount, difficultyCursor); }

@@ -40,7 +40,7 @@ public:
     Screen screen = Screen::Boot;
     int32_t quitCountdown = -1;  // frames until the program ends; negative: no quit pending
     int32_t playerResult = 0;
-    int32_t bossResult = 0;
+    DriveResult bossResult = kDriveNothing;  // what the last battle frame told the game
     int32_t menuMusic = 0;
     int32_t battleMusic = 0;
     int32_t musicState = -1;  // -1 nothing started, 0 menu music, 1 battle music

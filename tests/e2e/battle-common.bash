@@ -33,22 +33,40 @@ battle() {
     --trace "$out/$name.jsonl" "$@" 2>"$out/$name.err" || fail "$name: runner exited with $? ($(cat "$out/$name.err"))"
 }
 
-# practise_cards NAME DIFFICULTY AGAIN_SLOT AGAIN_FRAMES WHAT: each slot of $cards on that
-# difficulty (0 Easy, 1 Normal, 2 Hard) from its first fighting frame $start to its last (its
-# ${seconds[slot]}), bullets traced in its ${windows[slot]}, in $out/slotN.jsonl with
-# out=$BUILD_DIR/e2e/NAME_easy|normal|hard; AGAIN_SLOT is played a second time for AGAIN_FRAMES
-# frames and must trace the same bytes (WHAT names it in the failure).
+# last_cards_windows DIFFICULTY LIFE [FIRST_SLOT]: in $windows the runner's options that trace
+# the pools on the frames of the graph and final cards whole-battle.py reads, in a battle on
+# DIFFICULTY started at FIRST_SLOT (default 0) in which every attack runs out of time; LIFE is
+# the winter beam's life on that difficulty.
+last_cards_windows() {
+  local graph final life=$2
+  graph=$(attacks first-frame "$1" "curve graph" "${3:-0}")
+  final=$(attacks first-frame "$1" "season familiars" "${3:-0}")
+  windows=()
+  for f in $graph $((graph + 300)) $final $((final + 600)) $((final + 690)) $((final + 780)) \
+           $((final + 580 + life)) $((final + 600 + life)) $((final + 4320)); do
+    windows+=(--trace-bullets-frames "$f-$f")
+  done
+}
+
+# practise_cards NAME DIFFICULTY AGAIN AGAIN_FRAMES WHAT: each attack of $cards (names as
+# tracecheck.py lists them) on that difficulty (0 Easy, 1 Normal, 2 Hard), practised from its own
+# slot from its first fighting frame $start to its last, bullets traced in its ${windows[name]},
+# in $out/slotN.jsonl (N its slot) with out=$BUILD_DIR/e2e/NAME_easy|normal|hard; the attack
+# AGAIN is played a second time for AGAIN_FRAMES frames and must trace the same bytes (WHAT
+# names it in the failure).
 practise_cards() {
   local name=$1 difficulty=$2 again=$3 again_frames=$4 what=$5
   local keys=("easy.txt" "" "hard.txt") names=(easy normal hard)
   out="$BUILD_DIR/e2e/${name}_${names[$difficulty]}"
   rm -rf "$out" && mkdir -p "$out"
-  for slot in "${cards[@]}"; do
-    local options=()
-    for w in ${windows[$slot]}; do options+=(--trace-bullets-frames "$w"); done
-    battle "$out" "slot$slot" $((start + 60 * ${seconds[$slot]} - 2)) "${keys[$difficulty]}" --invincible \
+  for card in "${cards[@]}"; do
+    local options=() slot seconds
+    slot=$(attacks slot "$card")
+    seconds=$(attacks seconds "$difficulty" "$card")
+    for w in ${windows[$card]}; do options+=(--trace-bullets-frames "$w"); done
+    battle "$out" "slot$slot" $((start + 60 * seconds - 2)) "${keys[$difficulty]}" --invincible \
       --attack "$slot" "${options[@]}"
-    if [[ $slot == "$again" ]]; then
+    if [[ $card == "$again" ]]; then
       battle "$out" "slot$slot-again" "$again_frames" "${keys[$difficulty]}" --invincible --attack "$slot" "${options[@]}"
       head -n "$again_frames" "$out/slot$slot.jsonl" | cmp - "$out/slot$slot-again.jsonl" ||
         fail "two runs of $what with the same seed traced differently"

@@ -6,14 +6,7 @@
 source "$(dirname "$0")/battle-common.bash"
 out="$BUILD_DIR/e2e/battle_whole_hard"
 rm -rf "$out" && mkdir -p "$out"
-graph=$(attacks first-frame 2 "curve graph")  # the graph card's first frame
-final=$(attacks first-frame 2 "season familiars")  # the final card's first frame
-life=540  # the winter beam's life
-windows=()
-for f in $graph $((graph + 300)) $final $((final + 600)) $((final + 690)) $((final + 780)) \
-         $((final + 580 + life)) $((final + 600 + life)) $((final + 4320)); do
-  windows+=(--trace-bullets-frames $f-$f)
-done
+last_cards_windows 2 540  # the winter beam lives 540 frames on Hard
 battle "$out" run 33200 "hard.txt" --invincible "${windows[@]}"
 python3 "$SOURCE_DIR/tests/e2e/whole-battle.py" "$out/run.jsonl" 2 || fail "whole battle on Hard"
 echo "whole battle on Hard: ok"

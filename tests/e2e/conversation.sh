@@ -29,7 +29,9 @@ text=$("$out/png-probe" "$out/first-line.png" 50 600 400 26 1)
 (( text > 2000 )) || fail "only $text lit pixels where the first line should be"
 
 python3 - "$out/run.jsonl" "$BUILD_DIR/dat/text/minmin.txt" "$out/strip.png" <<'PY'
-import json, struct, sys, zlib
+import json, sys
+
+from pngread import read_png
 
 lines = [json.loads(l) for l in open(sys.argv[1])]
 failures = []
@@ -67,19 +69,9 @@ exits = [l["f"] for l in lines if l.get("boss") and l["boss"]["exitSignal"] == 1
 check(exits == [first + 30 * 60 - 2], f"exit signals on frames {exits}")
 
 def pixels(path):
-    data = open(path, "rb").read()
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour = header[:4]
+    (width, height, depth, colour, *_), raw = read_png(path)
     bpp = {2: 3, 6: 4}[colour]
-    raw, stride = zlib.decompress(idat), width * bpp
+    stride = width * bpp
     rows, prev = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]

@@ -5,10 +5,7 @@
 # - the game itself killed (SIGKILL) in a battle: its replay, cut short, plays to its last whole
 #   line in the headless runner and reproduces a frame shot a second and a half before the kill;
 # - the window closed while the menu or the pause shows: the game ends at once, status 0.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup -9 pid
 build_png_probe
 export XDG_DATA_HOME="$tmp/data" XDG_PICTURES_DIR="$tmp/pictures" SDL_AUDIODRIVER=dummy
@@ -16,8 +13,8 @@ now() { date +%s.%N; }
 took() { python3 -c "import sys; print(round(float(sys.argv[2]) - float(sys.argv[1]), 2))" "$1" "$2"; }
 
 window=""
-# start_game: the game on a fresh X server, its title screen shown.
-start_game() {
+# start_on_new_server: the game on a fresh X server, its title screen shown.
+start_on_new_server() {
   rm -f "$tmp/display"
   start_xvfb "$tmp"
   : >"$tmp/game.err"
@@ -74,7 +71,7 @@ ended_within() {
 }
 
 # --- the X server killed mid-battle -----------------------------------------------------------
-start_game
+start_on_new_server
 to_battle
 xdotool keydown z Right
 shoot_frame
@@ -93,7 +90,7 @@ tail -n 1 "$replay" | grep -qE '^# frames [0-9]+$' || fail "the replay was not c
 same_as_replay "$replay"
 
 # --- the game killed mid-battle ----------------------------------------------------------------
-start_game
+start_on_new_server
 to_battle
 xdotool keydown z Up
 shoot_frame
@@ -111,7 +108,7 @@ grep -q "was cut short: it plays to frame" "$tmp/replayed.err" || fail "the runn
 echo "game killed: $(cat "$tmp/replayed.err")"
 
 # --- the window closed on the menu, and in the pause -------------------------------------------
-start_game
+start_on_new_server
 tap z
 "$tmp/x11-window" close "$window"
 ended_within 5 "$(now)"
@@ -119,7 +116,7 @@ echo "window closed on the menu: the game ended ${ended_after} s later with stat
 [[ $status == 0 ]] || fail "status $status"
 stop_xvfb
 
-start_game
+start_on_new_server
 to_battle
 tap p
 "$tmp/x11-window" close "$window"

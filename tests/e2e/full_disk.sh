@@ -3,9 +3,6 @@
 # system that is full: the files already there stay as they were, each failed write says one
 # line, and the game goes on to the end of a battle and closes normally. Needs a mount namespace
 # (unshare, as root or with user namespaces); skipped with a message where neither is allowed.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 if unshare --user --map-root-user --mount true 2>/dev/null; then
   namespace=(unshare --user --map-root-user --mount)
 elif unshare --mount true 2>/dev/null; then
@@ -14,7 +11,7 @@ else
   echo "SKIP: no mount namespace here (unshare needs root or user namespaces) for a tiny file system"
   exit 77
 fi
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup -9 pid
 replays="$tmp/data/kiritou/replays"
 pictures="$tmp/pictures"

@@ -5,39 +5,16 @@
 # the frame of the screenshot pixel for pixel, and gives the trace the same keys and seed give
 # as an input file; played in the window, it runs to its end by itself. Keys pressed during
 # the pause never reach the game, so the replay holds none of them.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
+source "$(dirname "$0")/xvfb.bash"
 runner="$BUILD_DIR/kiritou-headless"
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
 e2e_setup game_pid
 build_png_probe
 
 start_xvfb "$tmp"
 start_wm
 
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_PICTURES_DIR="$tmp/pictures"
-mkdir -p "$HOME"
-replays="$XDG_DATA_HOME/kiritou/replays"
+own_home
 
-# start_game ARGS...: the game in the build folder, its window in $window.
-start_game() {
-  (cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$@" </dev/null 2>>"$tmp/game.err") &
-  game_pid=$!
-  find_window() {
-    window=$(LC_ALL=C.UTF-8 xdotool search --name '^霧灯綺譚$' 2>/dev/null | head -n1)
-    [[ -n $window ]]
-  }
-  poll 20 find_window || fail "no window"
-}
-tap() {
-  xdotool keydown --window "$window" "$1"
-  sleep 0.12
-  xdotool keyup --window "$window" "$1"
-  sleep 0.15
-}
-size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 # note N: the Nth "frame F ... saved as FILE" line: its frame and file in $frame and $shot.
 note() {
   local line
@@ -48,12 +25,9 @@ note() {
 }
 
 start_game
-title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
-poll 20 title_shown || fail "no title screen"
-sleep 0.3
 
 # Title, Play, forward shot, Normal: the battle, its conversation read with left Control.
-for key in z z Down z Right z; do tap "$key"; done
+tap z z Down z Right z
 sleep 0.5
 xdotool keydown --window "$window" ctrl
 sleep 2.5
@@ -132,9 +106,7 @@ cmp -s "$tmp/replayed.jsonl" "$tmp/scripted.jsonl" || fail "the replay's trace d
 
 # Watched in the window: live keys other than Escape change nothing; a screenshot taken while
 # it plays is the runner's frame; it ends by itself when the run did.
-: >"$tmp/game.err"
 start_game --replay "$replay"
-poll 20 title_shown || fail "the replay shows no title screen"
 sleep 1
 tap Left
 tap F12

@@ -32,8 +32,10 @@ for s in "${shots[@]}"; do args+=(--screenshot "${s#*:}:$out/${s%%:*}.png"); don
   exit 1
 }
 
-python3 - "$out" "${shots[@]}" <<'PY'
-import struct, sys, zlib
+PYTHONPATH="$SOURCE_DIR/tests/e2e" python3 - "$out" "${shots[@]}" <<'PY'
+import sys
+
+from pngread import read_png
 
 # The frame rate (top-left, default font) appears from frame 121 on; the screens are compared
 # below it. Filtered PNG rows depend only on the row and the one above, so equal pixels give
@@ -41,24 +43,11 @@ import struct, sys, zlib
 FIRST_ROW = 40
 
 def rows(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
+    (width, height, depth, colour, _, _, interlace), raw = read_png(path)
     if (width, height) != (960, 720):
         raise ValueError(f"{width} x {height}, not 960 x 720")
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
     stride = 1 + (width * channels * depth + 7) // 8
-    raw = zlib.decompress(idat)
     if interlace or len(raw) != stride * height:
         raise ValueError("unexpected PNG layout")
     return [raw[y * stride:(y + 1) * stride] for y in range(height)]

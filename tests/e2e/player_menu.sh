@@ -4,11 +4,7 @@
 # the battle played with A; quit from the menu. Started again, the settings hold and the window
 # comes back at its size. A settings file of random bytes starts the game on the defaults,
 # with a line on stderr.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup game_pid
 fail_also() {
   [[ -s ${settings:-} ]] && sed 's/^/  settings: /' "$settings" | grep -v '^  settings: #' >&2
@@ -18,33 +14,8 @@ fail_also() {
 start_xvfb "$tmp" 2400x1800x24
 start_wm
 
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
-mkdir -p "$HOME"
-settings="$XDG_CONFIG_HOME/kiritou/settings.ini"
-replays="$XDG_DATA_HOME/kiritou/replays"
+own_home
 
-start_game() {
-  : >"$tmp/game.err"
-  (cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$@" </dev/null 2>>"$tmp/game.err") &
-  game_pid=$!
-  find_window() {
-    window=$(LC_ALL=C.UTF-8 xdotool search --name '^霧灯綺譚$' 2>/dev/null | head -n1)
-    [[ -n $window ]]
-  }
-  poll 20 find_window || fail "no window"
-  title_shown() { (($("$tmp/x11-window" lit "$window" 0 100 960 500) > 1000)); }
-  poll 20 title_shown || fail "no title screen"
-  sleep 0.3
-}
-tap() {
-  for key in "$@"; do
-    xdotool keydown --window "$window" "$key"
-    sleep 0.12
-    xdotool keyup --window "$window" "$key"
-    sleep 0.15
-  done
-}
-size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 value() { sed -nE "s/^$1 = (.*)$/\\1/p" "$settings"; }
 # Quit game, then Yes.
 quit_from_menu() {

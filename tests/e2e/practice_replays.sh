@@ -4,41 +4,35 @@
 # record on the disk; the replay list, the practice run watched at x8 and x4 to its last frame,
 # whose picture is the headless runner's of that replay; another try starts with a new seed.
 # Pictures of the pages go to $KIRITOU_E2E_SHOTS when it names a folder.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup game_pid
 build_png_probe
 start_xvfb "$tmp" 1280x1024x24
 start_wm
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
-mkdir -p "$HOME"
-replays="$XDG_DATA_HOME/kiritou/replays"
-records="$XDG_DATA_HOME/kiritou/records.ini"
+own_home
 
-: >"$tmp/game.err"
-(cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" </dev/null 2>>"$tmp/game.err") &
-game_pid=$!
-await_title "$game_pid"
+start_game
 
 replays_said() { grep -c 'the replay of this run is' "$tmp/game.err" || true; }
 
-# 1. Practice from the title: the summer card (slot 4), the wide shot, Hard; nothing pressed
-#    until the card ends (time out or the last life).
+# 1. Practice from the title: the summer card (its slot as tests/e2e/tracecheck.py lists it; the
+#    list shows the slots in order), the wide shot, Hard; nothing pressed until the card ends
+#    (time out or the last life).
+summer=$(python3 "$SOURCE_DIR/tests/e2e/tracecheck.py" slot "rainbow ray")
+to_summer=()
+for ((i = 0; i < summer; ++i)); do to_summer+=(Down); done
 tap p Down Down Down Down z
 picture practice-list
-tap Down Down Down Down z Down Down z Down z
+tap "${to_summer[@]}" z Down Down z Down z
 ended() { (($(replays_said) >= 2)); }
 # Some 50 s of play, longer on a busy machine.
 poll 400 ended || fail "the practice run did not end"
 picture practice-result
 practice=$(grep 'the replay of this run is' "$tmp/game.err" | tail -n1 | sed 's/.* is //')
-head -n1 "$practice" | grep -qE ', attack 4, practice, shot 2, difficulty 2$' ||
+head -n1 "$practice" | grep -qE ", attack $summer, practice, shot 2, difficulty 2\$" ||
   fail "the practice replay's header: $(head -n1 "$practice")"
 tail -n2 "$practice" | head -n1 | grep -qx '# ended failed' || fail "the practice replay's end: $(tail -n2 "$practice")"
-section=$(sed -n '/^\[practice.4.hard.wide\]/,/^$/p' "$records")
+section=$(sed -n "/^\\[practice.$summer.hard.wide\\]/,/^\$/p" "$records")
 grep -q '^attempts = 1$' <<<"$section" && grep -q '^captures = 0$' <<<"$section" ||
   fail "the record of the card: $(cat "$records")"
 tap x

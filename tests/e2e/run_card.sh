@@ -2,23 +2,14 @@
 # The end of a run in the real window under Xvfb: a battle left with Escape shows its card over
 # the game's menu and holds the frames; R starts the battle again at once with a new seed and a
 # replay that says so. A picture of the card goes to $KIRITOU_E2E_SHOTS when it names a folder.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-game="$BUILD_DIR/kiritou"
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup game_pid
 build_png_probe
 start_xvfb "$tmp" 1280x1024x24
 start_wm
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
-mkdir -p "$HOME"
-replays="$XDG_DATA_HOME/kiritou/replays"
+own_home
 
-: >"$tmp/game.err"
-(cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" </dev/null 2>>"$tmp/game.err") &
-game_pid=$!
-await_title "$game_pid"
+start_game
 
 # Into a battle (Play, the forward shot, Hard), a few seconds of it, then Escape.
 tap z z Down z Down Down z

@@ -7,54 +7,23 @@
 # (graph_windows and final_windows below, which the scripts pass to the runner): the graph's
 # first point and the line's burst, the four familiars' first places, the first beam's life,
 # and the stars at level 3 once fewer than 60 seconds are left.
-import json, sys
+import sys
 
-from tracecheck import ATTACKS, EXITS, FIRST, SLOT, first_frame, seconds
+from tracecheck import ATTACKS, SLOT, attack_spans, check, check_time_outs, finish, first_frame, read
 
 difficulty = int(sys.argv[2])
 first_slot = int(sys.argv[3]) if len(sys.argv) > 3 else 0
-lines = [json.loads(l) for l in open(sys.argv[1])]
-failures = []
-def check(ok, what):
-    if not ok and len(failures) < 20:
-        failures.append(what)
+lines = read(sys.argv[1])
 
-SECONDS = seconds(difficulty)
 GRAPH = SLOT["curve graph"]
 FINAL = SLOT["season familiars"]
 SHOT1 = "./dat/se/enemy_shot1.wav"
 SHOT2 = "./dat/se/enemy_shot2.wav"
 LASER = "./dat/se/lazer.wav"
 
-starts, ends, order = {}, {}, []
-prev = None
-for l in lines:
-    b = l.get("boss")
-    if b is None:
-        prev = None
-        continue
-    if prev is not None:
-        if prev["phase"] == 0 and b["phase"] in (1, 2):
-            starts[b["attackIndex"]] = l
-            order.append(b["attackIndex"])
-        if prev["phase"] in (1, 2) and b["phase"] in (0, 10):
-            ends[prev["attackIndex"]] = l
-        check(l["player"]["lives"] == 3, f"frame {l['f']}: the invincible ship lost a life")
-        check(b["hp"] in (b["maxHp"], 0), f"frame {l['f']}: damage without shots")
-    prev = b
-check(order == list(range(first_slot, len(ATTACKS))), f"attacks ran in the order {order}")
-
-expected = FIRST
-for slot in range(first_slot, len(ATTACKS)):
-    s, e = starts.get(slot), ends.get(slot)
-    if s is None or e is None:
-        failures.append(f"attack {slot} did not run to its end")
-        break
-    check(s["f"] == expected, f"attack {slot} starts on frame {s['f']}, expected {expected}")
-    check(s["boss"]["timeLeft"] == SECONDS[slot], f"attack {slot} has {s['boss']['timeLeft']} s")
-    end = s["f"] + 60 * SECONDS[slot] - 2
-    check(e["f"] == end, f"attack {slot} ends on frame {e['f']}, expected {end}")
-    expected = end + (241 if EXITS[slot] > 0 else 121)
+spans = attack_spans(lines)
+check_time_outs(lines, spans, difficulty, first_slot)
+starts, ends, order = spans
 
 def frames_of(slot):
     s, e = starts.get(slot), ends.get(slot)
@@ -146,6 +115,4 @@ if last:
     if menu:
         print(f"battle over on frame {menu['f']}")
 
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish()

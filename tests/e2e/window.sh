@@ -3,10 +3,7 @@
 # titled 霧灯綺譚 that shows the frame rate at its top-left (run with an empty dat/, the title
 # screen draws only its texts, from y 200 down, so the band above holds the rate alone); asked to
 # close like a window manager's close button does, the program ends with status 0.
-set -euo pipefail
-BUILD_DIR=${BUILD_DIR:-$PWD}
-SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-source "$SOURCE_DIR/tests/e2e/xvfb.bash"
+source "$(dirname "$0")/xvfb.bash"
 e2e_setup game_pid
 
 start_xvfb "$tmp"
@@ -33,11 +30,6 @@ poll 20 rate_shown || fail "no frame rate at the top-left"
 [[ $("$tmp/x11-window" lit "$window" 0 18 64 172) == 0 ]] || fail "lit pixels below the frame rate"
 
 "$tmp/x11-window" close "$window" || fail "could not send the close request"
-poll 10 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the program did not end after the window was closed"
-set +e
-wait "$game_pid"
-status=$?
-set -e
-game_pid=""
+end_game 10 "the program did not end after the window was closed"
 [[ $status == 0 ]] || fail "exit status $status, want 0"
 echo "window: ok"

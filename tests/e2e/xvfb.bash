@@ -1,7 +1,12 @@
 # Shared by the scripts that start an X server (sourced, not a test of its own). The server
 # picks a free display itself, so runs side by side never meet on one, and it goes when the
 # script goes: stop_xvfb from the script's exit trap, and a parent-death signal for the case
-# where the script is killed outright and no trap runs.
+# where the script is killed outright and no trap runs. Where things are: the build folder
+# (BUILD_DIR, default the working folder, as ctest runs the scripts), the sources, the game.
+set -euo pipefail
+BUILD_DIR=${BUILD_DIR:-$PWD}
+SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+game="$BUILD_DIR/kiritou"
 
 # Polls a command until it succeeds, for at most $1 seconds.
 poll() {
@@ -67,6 +72,17 @@ e2e_cleanup() {
   rm -rf "$tmp"
 }
 
+# own_home: the game's home, data, settings and pictures folders under $tmp, so that a run
+# never meets the user's files or another run's; $replays, $records and $settings name the
+# game's files there.
+own_home() {
+  export HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_PICTURES_DIR="$tmp/pictures"
+  mkdir -p "$HOME"
+  replays="$XDG_DATA_HOME/kiritou/replays"
+  records="$XDG_DATA_HOME/kiritou/records.ini"
+  settings="$XDG_CONFIG_HOME/kiritou/settings.ini"
+}
+
 # fail MESSAGE: says why on stderr, the game's own messages ($tmp/game.err) below, and ends the
 # script. A script that has more to show defines fail_also.
 fail() {
@@ -101,9 +117,20 @@ await_title() {
   sleep 0.3
 }
 
-# end_game SECONDS: waits for the game $game_pid to end by itself; its status in $status.
+# start_game ARGS...: the game $game from the build folder on the server, without sound, its
+# messages in a fresh $tmp/game.err; its id in $game_pid, its window in $window, focused, its
+# title screen shown.
+start_game() {
+  : >"$tmp/game.err"
+  (cd "$BUILD_DIR" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" "$@" </dev/null 2>>"$tmp/game.err") &
+  game_pid=$!
+  await_title "$game_pid"
+}
+
+# end_game SECONDS [WHY]: waits for the game $game_pid to end by itself; its status in $status.
+# WHY says what failed when it does not (default: it did not end by itself).
 end_game() {
-  poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end by itself"
+  poll "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "${2:-the game did not end by itself}"
   set +e
   wait "$game_pid"
   status=$?
@@ -115,11 +142,14 @@ end_game() {
 tap() {
   for key in "$@"; do
     xdotool keydown --window "$window" "$key"
-    sleep 0.1
+    sleep 0.12
     xdotool keyup --window "$window" "$key"
     sleep 0.15
   done
 }
+
+# size: the window's size, as WIDTHxHEIGHT.
+size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 
 # picture NAME: what the window shows now, as $tmp/NAME.png (needs build_png_probe), copied to
 # $KIRITOU_E2E_SHOTS when that names a folder.

@@ -148,7 +148,7 @@ TEST_F(GameTest, StartsOnBootWithNothingPendingAndCaptionsNulPadded) {
     EXPECT_EQ(game->quitCountdown, -1);
     EXPECT_EQ(game->musicState, -1);
     EXPECT_EQ(game->playerResult, 0);
-    EXPECT_EQ(game->bossResult, 0);
+    EXPECT_EQ(game->bossResult, kDriveNothing);
     EXPECT_EQ(game->menuCursor, 0);
     EXPECT_EQ(game->diceValue, 0);
     EXPECT_EQ(game->shotCursor, 0);

@@ -9,10 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "BossTestSupport.h"
 #include "app/Entry.h"
 #include "app/Game.h"
 #include "app/Keyboard.h"
 #include "app/Pad.h"
+#include "attacks/RainbowRayAttack.h"
 #include "platform.h"
 #include "session/KeyNames.h"
 #include "session/LiveSession.h"
@@ -348,10 +350,11 @@ TEST_F(LiveSessionTest, APracticeRunFightsOneCardShowsItsResultAndReplaysAsPract
     settings.recordsPath = (folder / "records.ini").string();
     auto key = [](int code) { return Key(code); };
     const auto down = key(kKeyDown), z = key(kKeyZ);
-    Presses(5, {Pause, down, down, down, down, z,  // Practice
-                down, down, down, down, z,         // slot 4, the summer card
-                down, down, z,                     // wide shot
-                down, z});                         // Hard
+    const int summer = boss_test::SlotOf<RainbowRayAttack>();  // the list shows every slot in order
+    std::vector<std::function<void()>> presses = {Pause, down, down, down, down, z};  // Practice
+    presses.insert(presses.end(), summer, down);                                      // the summer card's slot
+    presses.insert(presses.end(), {z, down, down, z, down, z});                       // wide shot, Hard
+    Presses(5, presses);
     int resultPump = 0, talkShown = 0, slotSeen = -1;
     uint32_t firstSeed = 0, secondSeed = 0;
     std::vector<std::string> lastFrame;
@@ -389,13 +392,13 @@ TEST_F(LiveSessionTest, APracticeRunFightsOneCardShowsItsResultAndReplaysAsPract
 
     ASSERT_GT(resultPump, 0) << "no result shown";
     EXPECT_EQ(talkShown, 0);
-    EXPECT_EQ(slotSeen, 4);
+    EXPECT_EQ(slotSeen, summer);
     EXPECT_NE(firstSeed, 0u);
     EXPECT_NE(secondSeed, firstSeed);
     const CardRecords kept = CardRecords::Load(settings.recordsPath);
-    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, 4, 2, 2).attempts, 2);  // the second was cut off by the end
-    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, 4, 2, 2).captures, 0);
-    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Battle, 4, 2, 2).attempts, 0);
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, summer, 2, 2).attempts, 2);  // the second was cut off by the end
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Practice, summer, 2, 2).captures, 0);
+    EXPECT_EQ(kept.CardOf(CardRecords::Kind::Battle, summer, 2, 2).attempts, 0);
 
     // Three replays: the title's, the first run's and the second's.
     std::vector<fs::path> files;
@@ -407,7 +410,7 @@ TEST_F(LiveSessionTest, APracticeRunFightsOneCardShowsItsResultAndReplaysAsPract
     ASSERT_TRUE(replay.Load(files[1].string(), "test", error)) << error;
     EXPECT_TRUE(replay.Head().practice);
     EXPECT_EQ(replay.Head().seed, firstSeed);
-    EXPECT_EQ(replay.Head().attackSlot, 4);
+    EXPECT_EQ(replay.Head().attackSlot, summer);
     EXPECT_EQ(replay.Head().shotType, 2);
     EXPECT_EQ(replay.Head().difficulty, 2);
     EXPECT_EQ(replay.Ending(), "failed");

@@ -86,7 +86,7 @@ TEST_F(PlayScreenTest, StartFramePreparesBothSidesSilentlyAndDrawsNothing) {
     game->player.lives = 0;
     game->player.x = 100.0f;
     game->boss.grazeCount = 7;
-    game->bossResult = 1;
+    game->bossResult = kDrivePlayerHit;
     Frame({kKeyZ, kKeyX});  // X pressed, Z held: still no menu sound on the start frame
     EXPECT_EQ(game->screen, Screen::Play);
     EXPECT_EQ(
@@ -98,7 +98,7 @@ TEST_F(PlayScreenTest, StartFramePreparesBothSidesSilentlyAndDrawsNothing) {
     EXPECT_EQ(game->player.invincibleTimer, 180);
     EXPECT_EQ(game->boss.y, -300.0f);
     EXPECT_EQ(game->boss.grazeCount, 0);
-    EXPECT_EQ(game->bossResult, 1);  // kept for the first battle frame
+    EXPECT_EQ(game->bossResult, kDrivePlayerHit);  // kept for the first battle frame
 }
 
 TEST_F(PlayScreenTest, ChoicesAndCountsReachTheirReaders) {
@@ -147,7 +147,7 @@ TEST_F(PlayScreenTest, BossHitReportCostsALifeOnTheNextFrame) {
     game->player.invincibleTimer = 0;
     SturdyBulletAt(200.0f, 600.0f);
     Frame();
-    EXPECT_EQ(game->bossResult, 1);
+    EXPECT_EQ(game->bossResult, kDrivePlayerHit);
     EXPECT_EQ(game->player.lives, 3);
     EXPECT_EQ(Plays(game->player.deathSound), 0);
     Frame();
@@ -156,16 +156,16 @@ TEST_F(PlayScreenTest, BossHitReportCostsALifeOnTheNextFrame) {
 }
 
 TEST_F(PlayScreenTest, StaleHitReportFromAnEarlierBattleIsHarmless) {
-    game->bossResult = 1;
+    game->bossResult = kDrivePlayerHit;
     StartBattle();
     HoldTheBossBack();
     for (int f = 1; f <= 181; ++f) {
         Frame();
-        ASSERT_EQ(game->bossResult, 0) << f;
+        ASSERT_EQ(game->bossResult, kDriveNothing) << f;
     }
     EXPECT_EQ(game->player.lives, 3);
     // The same report once the invincibility has run out does kill.
-    game->bossResult = 1;
+    game->bossResult = kDrivePlayerHit;
     Frame();
     EXPECT_EQ(game->player.lives, 2);
 }
@@ -234,7 +234,7 @@ TEST_F(PlayScreenTest, EndOfTheBattleReturnsToTheMenu300FramesAfterTheFall) {
         ASSERT_EQ(game->screen, Screen::Play) << f;
     }
     Frame({kKeyX});
-    EXPECT_EQ(game->bossResult, -999);
+    EXPECT_EQ(game->bossResult, kDriveBattleOver);
     EXPECT_EQ(game->screen, Screen::Menu);
     EXPECT_EQ(Music(), BackToMenuMusic());
     EXPECT_EQ(Plays(game->cancelSound), 1);
@@ -251,7 +251,7 @@ TEST_F(PlayScreenTest, BothEndingOnOneFrameLeaveTwice) {
     game->boss.timer = 299;
     Frame();
     EXPECT_EQ(game->playerResult, -999);
-    EXPECT_EQ(game->bossResult, -999);
+    EXPECT_EQ(game->bossResult, kDriveBattleOver);
     EXPECT_EQ(game->screen, Screen::Menu);
     std::vector<std::string> once = BackToMenuMusic();
     std::vector<std::string> twice = once;
