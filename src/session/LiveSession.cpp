@@ -160,15 +160,22 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
     } else {
         // The game reads only its own keys; whatever else is down stays out of the frame and
         // so out of the replay.
-        // A key that closed the run's card is the game's again only once let go.
+        // A key that closed the run's card is the game's again only once let go; on the way
+        // to the card's menu frame nothing new reaches the game.
+        if (self->cardDue) {
+            std::memcpy(self->swallowed, self->live, sizeof self->swallowed);
+            self->swallowedPad = self->livePad;
+        }
         char down[256];
         for (int k = 0; k < 256; ++k) {
             if (!self->live[k]) self->swallowed[k] = 0;
             down[k] = self->swallowed[k] ? 0 : self->live[k];
         }
+        self->swallowedPad &= self->livePad;
         char bound[256];
         self->player.GameKeys(down, bound);
-        const InputLine held{frame, frame, InputLine::KeysOf(bound), static_cast<uint16_t>(self->livePad)};
+        const InputLine held{frame, frame, InputLine::KeysOf(bound),
+                             static_cast<uint16_t>(self->livePad & ~self->swallowedPad)};
         std::memset(self->keys, 0, sizeof self->keys);
         self->pad = 0;
         held.Hold(self->keys, self->pad);
@@ -187,6 +194,11 @@ bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
         // The corner on the picture shown; not on the last, which is held clean at the end.
         if (--self->turnFramesLeft == 0 && !self->WatchEnded(game)) self->DrawWatchCorner("");
         return true;
+    }
+    // The run's card waits for the game's menu: shown over the first frame drawn there.
+    if (self->cardDue && self->screen == Screen::Menu) {
+        self->cardDue = false;
+        self->showCard = true;
     }
     if (!self->settings.replay) self->Watch(game);
     const bool newScreen = self->screen != game.screen;
@@ -401,7 +413,7 @@ void LiveSession::Watch(Game& game) {
         lastRun = watch.LastRun();
         runKnown = true;
         card.Show(lastRun, lastEnding);
-        showCard = true;
+        cardDue = true;
     }
 }
 
@@ -518,6 +530,7 @@ Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
     StopSoundHandle(old.menuMusic);
     StopSoundHandle(old.battleMusic);
     Game& fresh = RestartGame(practiceSlot);
+    cardDue = false;  // the run it was for is gone
     frames = 0;
     screen = Screen::Boot;
     return fresh;
@@ -535,6 +548,7 @@ bool LiveSession::StepRunCard(Game& game, const platform_hooks::WindowKeys& wind
         case RunCard::Outcome::Continue:
             Resume(game);
             std::memcpy(swallowed, live, sizeof swallowed);
+            swallowedPad = livePad;
             break;
         case RunCard::Outcome::Restart:
             RestartRun(game, lastRun.startSlot, lastRun.shotType, lastRun.difficulty);

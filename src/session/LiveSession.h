@@ -134,6 +134,7 @@ private:
     char menuSeen[256] = {};   // the keys down at the menu's last turn, so it sees only new presses
     char swallowed[256] = {};  // the keys that closed the run's card, kept from the game until let go
     int livePad = 0;
+    int swallowedPad = 0;  // the joypad's buttons kept from the game as the keys above
     int pad = 0;
     int menuSeenPad = 0;
     int32_t frames = 0;
@@ -158,6 +159,7 @@ private:
     bool watching = false;
     bool watchHeld = false;  // the picture is held: paused by the player, or at the end
     bool heldShown = false;  // the watched picture is held aside for the corner to be drawn over
+    bool cardDue = false;    // a run has ended: its card shows once the game's menu is drawn
     bool showCard = false;   // the next turn holds the frame and shows the run's card
     bool runKnown = false;   // a run has ended that Restart can start again
 };

@@ -501,23 +501,46 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
     EXPECT_TRUE(fast.backToList);
 }
 
-// A battle left with Escape: the card over the menu holds the frames until a key goes on; R
+// A battle left with Escape: the game goes on to its menu, and the card is drawn over the
+// menu's first frame and holds the frames, keeping keys from the menu, until a key goes on; R
 // starts the run again straight in the battle, with a new seed and a replay of its own.
-TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewSeed) {
+TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardOverTheMenuAndRestartBeginsItAgainWithANewSeed) {
     const auto z = Key(kKeyZ);
     Presses(3, {z, z, z, z});  // the title, Play, the shot type, the difficulty
     steps[40] = Key(kKeyEscape);
+    int32_t battleLeftAt = 0;  // the frame that left the battle
+    for (int pump = 38; pump < 44; ++pump) {
+        std::function<void()> before = steps.count(pump) ? steps[pump] : std::function<void()>{};
+        steps[pump] = [&, before] {
+            if (before) before();
+            if (!battleLeftAt && RunningGame().screen == Screen::Menu) battleLeftAt = running->Frames();
+        };
+    }
     bool cardShown = false, framesHeld = false, talking = true;
-    int32_t framesAtCard = 0;
+    int32_t framesAtCard = 0, cursorAfterCard = -1;
+    Screen screenAtCard{};
     uint32_t restartedSeed = 0;
     std::string heading;
+    std::vector<std::string> held;  // the texts of the frame under the card
     steps[44] = [&] {
         cardShown = running->Paused();
         heading = running->Card().Heading();
         framesAtCard = running->Frames();
+        screenAtCard = RunningGame().screen;
+        const std::vector<rec::Call>& calls = rec::Calls();
+        size_t cardAt = calls.size();
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].text == "Abandoned") cardAt = i;
+        size_t frameAt = 0;
+        for (size_t i = 0; i < cardAt; ++i)
+            if (calls[i].op == "ClearScreen") frameAt = i;
+        for (size_t i = frameAt; i < cardAt; ++i)
+            if (calls[i].op == "DrawTextWithFont") held.push_back(calls[i].text);
     };
+    steps[46] = Key(kKeyDown);  // not for the game's menu behind the card
     steps[50] = [&] {
         framesHeld = running->Frames() == framesAtCard;
+        cursorAfterCard = RunningGame().menuCursor;
         rec::TapKey(19);  // R
     };
     steps[60] = [&] {
@@ -527,7 +550,12 @@ TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewS
     };
     Run(70);
     EXPECT_TRUE(cardShown);
+    EXPECT_GT(battleLeftAt, 0);
+    EXPECT_EQ(framesAtCard, battleLeftAt + 1);  // the menu's first frame, and no more
+    EXPECT_EQ(screenAtCard, Screen::Menu);
+    EXPECT_EQ(held, (std::vector<std::string>{"Play", "Dice", "Help", "Quit"}));
     EXPECT_TRUE(framesHeld);
+    EXPECT_EQ(cursorAfterCard, 0);
     EXPECT_EQ(heading, "Abandoned / 100");  // then the battle again
     EXPECT_NE(restartedSeed, 77u);
     EXPECT_FALSE(talking);
