@@ -103,7 +103,12 @@ void LiveSession::Begin(std::time_t now) {
 }
 
 void LiveSession::End() {
-    recorder->Finish(frames, nullptr, practising || watch.InBattle() ? "" : lastEnding);
+    Replay::Ended how = lastEnding;
+    if (practising)
+        how = {};
+    else if (watch.InBattle())
+        how = EndedAs("quit", watch.LastRun());
+    recorder->Finish(frames, nullptr, how);
     // A battle under way when the game ends was abandoned: its attack counts as fought.
     if (watch.InBattle()) {
         watch.Abandon(records, Kind());
@@ -399,11 +404,18 @@ const char* LiveSession::Ending(const BattleWatch::Run& run) const {
     return run.gameOver ? "game-over" : "abandoned";
 }
 
+// A practice replay's header names its shot type and difficulty; a run's that began on the
+// title does not, and the ending names those of its last battle.
+Replay::Ended LiveSession::EndedAs(const char* how, const BattleWatch::Run& run) const {
+    if (practising) return Replay::Ended{how};
+    return Replay::Ended{how, run.shotType, run.difficulty};
+}
+
 // What the frame did to the card history; kept on the disk when a battle ends.
 void LiveSession::Watch(Game& game) {
     const BattleWatch::Seen seen = watch.Observe(BattleWatch::Look(game), records, Kind());
     if (seen.attackEnded || seen.runEnded) recordsChanged = true;
-    if (seen.runEnded) lastEnding = Ending(watch.LastRun());
+    if (seen.runEnded) lastEnding = EndedAs(Ending(watch.LastRun()), watch.LastRun());
     if (practising && (seen.attackEnded || seen.runEnded)) {
         EndPractice(game, seen);
         return;
@@ -412,7 +424,7 @@ void LiveSession::Watch(Game& game) {
         KeepRecords(&game);
         lastRun = watch.LastRun();
         runKnown = true;
-        card.Show(lastRun, lastEnding);
+        card.Show(lastRun, lastEnding.how);
         cardDue = true;
     }
 }
@@ -454,14 +466,14 @@ bool LiveSession::StepPractice(Game& game, const platform_hooks::WindowKeys& win
 
 // The run under way ends where it is: a battle is abandoned, its replay closed.
 void LiveSession::EndRunHere(Game& game) {
-    const std::string how = watch.InBattle() ? "abandoned" : lastEnding;
+    const Replay::Ended how = watch.InBattle() ? EndedAs("abandoned", watch.LastRun()) : lastEnding;
     if (watch.InBattle()) {
         watch.Abandon(records, Kind());
         recordsChanged = true;
     }
     KeepRecords(&game);
     if (recorder->Started()) recorder->Finish(frames, nullptr, how);
-    lastEnding.clear();
+    lastEnding = {};
 }
 
 // A fresh run in a new game, with a seed and a replay of its own; a battle under way is left.
@@ -495,7 +507,7 @@ void LiveSession::EndPractice(Game& game, const BattleWatch::Seen& seen) {
     if (watch.InBattle()) watch.Abandon(records, Kind());
     practising = false;
     practiceEnded = true;
-    recorder->Finish(frames, nullptr, captured ? "captured" : "failed");
+    recorder->Finish(frames, nullptr, Replay::Ended{captured ? "captured" : "failed"});
     KeepRecords(&game);
     PracticeMenu::Result result;
     result.captured = captured;
@@ -531,6 +543,7 @@ Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
     StopSoundHandle(old.battleMusic);
     Game& fresh = RestartGame(practiceSlot);
     cardDue = false;  // the run it was for is gone
+    lastEnding = {};
     frames = 0;
     screen = Screen::Boot;
     return fresh;

@@ -92,6 +92,7 @@ private:
     void KeepRecords(Game* game);
     CardRecords::Kind Kind() const;
     const char* Ending(const BattleWatch::Run& run) const;
+    Replay::Ended EndedAs(const char* how, const BattleWatch::Run& run) const;
     bool StepPractice(Game& game, const platform_hooks::WindowKeys& window);
     void StartPractice(Game& game);
     void SetUpPractice(Game& game, const PracticeMenu::Choice& choice);
@@ -122,7 +123,7 @@ private:
     BattleWatch watch;
     // How the last battle of the replay being written ended; none when the run was quit
     // before any ended.
-    std::string lastEnding;
+    Replay::Ended lastEnding;
     PracticeMenu practice;     // the practice pages, and the run they started
     ReplayMenu replays;        // the list of replays
     Replay watched;            // the one watched in the window

@@ -565,6 +565,14 @@ TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardOverTheMenuAndRestartBeginsItAga
         std::string line;
         std::getline(in, line);
         headers.push_back(line);
+        // The run from the title says at its end what its battle was played with.
+        Replay replay;
+        std::string error;
+        ASSERT_TRUE(replay.Load(entry.path().string(), "test", error)) << error;
+        if (replay.Head().seed != 77) continue;
+        EXPECT_EQ(replay.Ending(), "abandoned");
+        EXPECT_EQ(replay.HowEnded().shotType, 0);
+        EXPECT_EQ(replay.HowEnded().difficulty, 0);
     }
     std::vector<std::string> want{
         "# kiritou replay: version test, seed 77, attack 0",
