@@ -750,19 +750,21 @@ void LiveSession::StopWatching(Game& game) {
     DrawMenu();
 }
 
-// The frame and the speed in the top right corner, over the picture.
+// The frame and the speed in the bottom right corner, over the picture: on the side board
+// under its lantern, where the board writes nothing and no bullet flies.
 void LiveSession::DrawWatchCorner(const char* state) {
+    constexpr int kLeft = 684, kTop = 652, kRight = 956, kBottom = 716;
     platform_hooks::SaveDrawState();
     if (watchHeld || state[0]) platform_hooks::ShowHeldFrame();
     SetClipArea(0, 0, 960, 720);
     SetBlendMode(kBlendAlpha, 200);
-    DrawRectangle(700, 4, 956, 70, MakeColor(0, 0, 0), 1);
+    DrawRectangle(kLeft, kTop, kRight, kBottom, MakeColor(0, 0, 0), 1);
     SetBlendMode(kBlendNone, 0);
     char line[96];
     std::snprintf(line, sizeof line, "\x81\x7e%d  %d / %d %s", watchSpeed, frames, watched.Frames(), state);
-    DrawTextWithFont(712, 10, line, MakeColor(255, 255, 255), menu.SmallFont(), 0, 0);
-    DrawTextWithFont(712, 40, "Esc list  Space pause  \x81\xa9\x81\xa8", MakeColor(170, 170, 170), menu.SmallFont(), 0,
-                     0);
+    DrawTextWithFont(kLeft + 12, kTop + 6, line, MakeColor(255, 255, 255), menu.SmallFont(), 0, 0);
+    DrawTextWithFont(kLeft + 12, kTop + 34, "Esc list  Space pause  \x81\xa9\x81\xa8", MakeColor(170, 170, 170),
+                     menu.SmallFont(), 0, 0);
     platform_hooks::RestoreDrawState();
 }
 

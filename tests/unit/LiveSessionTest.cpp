@@ -438,7 +438,8 @@ std::vector<std::string> LastFrameOf(const std::vector<rec::Call>& calls) {
 }
 
 // Replays from the menu: the list, then one watched in the window at x1 and at x4 ends on the
-// same last frame with the same picture; Escape goes back to the list.
+// same last frame with the same picture; Escape goes back to the list. The corner with the
+// frame and speed lies on the side board, below every line the board writes.
 TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPicture) {
     const std::string text =
         "# kiritou replay: version test, seed 9, attack 4, practice, shot 2, difficulty 2\n"
@@ -449,6 +450,8 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
         int32_t frame = 0;
         int turns = 0;
         bool backToList = false;
+        std::vector<double> corner;  // its rectangle, in a battle frame
+        double boardLowest = 0;      // the lowest line the side board writes in that frame
     };
     auto watch = [&](int speedKey) {
         // The only replay in the folder: the runs before wrote their own.
@@ -467,6 +470,16 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
             if (auto it = steps.find(pump); it != steps.end()) it->second();
             if (running && running->Watching()) {
                 ++seen.turns;
+                if (running->Frames() >= 100 && seen.corner.empty()) {
+                    const std::vector<rec::Call>& calls = rec::Calls();
+                    bool over = false;  // drawn over the game's frame
+                    for (const rec::Call& c : calls) {
+                        over = over || c.op == "SaveDrawState";
+                        if (over && c.op == "DrawRectangle") seen.corner = c.num;
+                        if (!over && c.op.rfind("DrawText", 0) == 0 && c.num[0] >= 672)
+                            seen.boardLowest = std::max(seen.boardLowest, c.num[1]);
+                    }
+                }
                 if (running->Frames() == kLength && seen.frame == 0) {
                     seen.frame = running->Frames();
                     seen.last = LastFrameOf(rec::Calls());
@@ -499,6 +512,11 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
     EXPECT_LT(fast.turns * 3, once.turns);  // four frames a turn
     EXPECT_TRUE(once.backToList);
     EXPECT_TRUE(fast.backToList);
+    ASSERT_EQ(once.corner.size(), 6u);
+    EXPECT_GE(once.boardLowest, 350);                  // the difficulty
+    EXPECT_GE(once.corner[0], 672);                    // not over the field
+    EXPECT_GE(once.corner[1], once.boardLowest + 50);  // a line of the board's below it
+    EXPECT_LE(once.corner[3], 720);
 }
 
 // A battle left with Escape: the game goes on to its menu, and the card is drawn over the
