@@ -259,6 +259,12 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
     if (settings.replay && live[kKeyEscape]) return FrameHooks::Turn::End;
     if (paused) {
         if (!StepMenu(game, window)) return FrameHooks::Turn::End;
+    } else if (cardDue) {
+        // The turn of the menu's first frame, on the way to the run's card: what is pressed now
+        // is the card's, as if it showed already.
+        const CardKeys now = CardKeysOf(window);
+        cardGoesOn = cardGoesOn || now.goOn;
+        cardRestarts = cardRestarts || now.restart;
     } else if (window.pause % 2 == 1 || window.padMenu > 0 || (window.padLost > 0 && game.screen == Screen::Play) ||
                (window.focusLost > 0 && player.pauseOnFocusLoss)) {
         // A joypad pulled out in a battle would leave the ship flying into bullets.
@@ -543,6 +549,7 @@ Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
     StopSoundHandle(old.battleMusic);
     Game& fresh = RestartGame(practiceSlot);
     cardDue = false;  // the run it was for is gone
+    cardGoesOn = cardRestarts = false;
     lastEnding = {};
     frames = 0;
     screen = Screen::Boot;
@@ -551,12 +558,20 @@ Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
 
 // --- the end of a run, and Restart -----------------------------------------------------
 
+LiveSession::CardKeys LiveSession::CardKeysOf(const platform_hooks::WindowKeys& window) const {
+    const PlayerMenu::Input in = MenuInput(window.padPressed);
+    // Any key that leaves a page goes on: X and P as well as Z.
+    return CardKeys{in.decide || in.back || window.pause % 2 == 1 || window.padMenu > 0,
+                    live[kKeyR] && !menuSeen[kKeyR]};
+}
+
 // The game's frames wait until the player has seen it.
 bool LiveSession::StepRunCard(Game& game, const platform_hooks::WindowKeys& window) {
-    const bool restart = live[kKeyR] && !menuSeen[kKeyR];
-    PlayerMenu::Input in = MenuInput(window.padPressed);
-    // Any key that leaves a page goes on: X and P as well as Z.
-    in.decide = in.decide || in.back || window.pause % 2 == 1 || window.padMenu > 0;
+    const CardKeys pressed = CardKeysOf(window);
+    PlayerMenu::Input in;
+    in.decide = pressed.goOn || cardGoesOn;
+    const bool restart = pressed.restart || cardRestarts;
+    cardGoesOn = cardRestarts = false;
     switch (card.Step(in, restart)) {
         case RunCard::Outcome::Continue:
             Resume(game);

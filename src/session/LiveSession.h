@@ -101,6 +101,11 @@ private:
     void EndRunHere(Game& game);
     Game& FreshGame(Game& old, int32_t practiceSlot);
     Game& NewGameFromTitle(Game& old);
+    struct CardKeys {
+        bool goOn = false;
+        bool restart = false;
+    };
+    CardKeys CardKeysOf(const platform_hooks::WindowKeys& window) const;
     bool StepRunCard(Game& game, const platform_hooks::WindowKeys& window);
     void Restart(Game& game);
     void RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty);
@@ -161,6 +166,9 @@ private:
     bool watchHeld = false;  // the picture is held: paused by the player, or at the end
     bool heldShown = false;  // the watched picture is held aside for the corner to be drawn over
     bool cardDue = false;    // a run has ended: its card shows once the game's menu is drawn
-    bool showCard = false;   // the next turn holds the frame and shows the run's card
-    bool runKnown = false;   // a run has ended that Restart can start again
+    // Pressed on the way to the card, for it: it goes on, or restarts, as soon as it shows.
+    bool cardGoesOn = false;
+    bool cardRestarts = false;
+    bool showCard = false;  // the next turn holds the frame and shows the run's card
+    bool runKnown = false;  // a run has ended that Restart can start again
 };

@@ -601,3 +601,58 @@ TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardOverTheMenuAndRestartBeginsItAga
     std::sort(want.begin(), want.end());
     EXPECT_EQ(headers, want);
 }
+
+// What is pressed after the battle was left, on the turn of the menu's first frame before the
+// card shows, is the card's: P goes on from it at once instead of opening the player's menu,
+// and R restarts the run.
+TEST_F(LiveSessionTest, AKeyPressedOnTheWayToTheCardIsTheCards) {
+    const struct { bool restart; } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        rec::Reset();
+        Keyboard::Instance().Clear();
+        Pad::Instance().Clear();
+        steps.clear();
+        fs::remove_all(folder / "replays");
+        const auto z = Key(kKeyZ);
+        Presses(3, {z, z, z, z});  // the title, Play, the shot type, the difficulty
+        int32_t leftAt = 0;
+        for (int pump = 38; pump < 46; ++pump) {
+            std::function<void()> before = steps.count(pump) ? steps[pump] : std::function<void()>{};
+            steps[pump] = [&, before, c] {
+                if (before) before();
+                if (leftAt || RunningGame().screen != Screen::Menu) return;
+                leftAt = running->Frames();
+                if (c.restart)
+                    rec::TapKey(19);  // R
+                else
+                    Pause();
+            };
+        }
+        steps[40] = [&, after = steps[40]] {
+            rec::TapKey(kKeyEscape);
+            after();
+        };
+        bool paused = true;
+        int32_t framesLater = 0;
+        Screen screenLater{};
+        uint32_t seedLater = 0;
+        steps[52] = [&] {
+            paused = running->Paused();
+            framesLater = running->Frames();
+            screenLater = RunningGame().screen;
+            seedLater = running->Seed();
+        };
+        Run(54);
+        SCOPED_TRACE(c.restart ? "R" : "P");
+        ASSERT_GT(leftAt, 0);
+        EXPECT_FALSE(paused);
+        if (c.restart) {
+            EXPECT_NE(seedLater, 77u);
+            EXPECT_EQ(screenLater, Screen::Play);
+        } else {
+            EXPECT_EQ(seedLater, 77u);
+            EXPECT_EQ(screenLater, Screen::Menu);
+            EXPECT_GT(framesLater, leftAt + 1);  // the frames went on from the card
+        }
+    }
+}
