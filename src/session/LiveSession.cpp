@@ -103,7 +103,12 @@ void LiveSession::Begin(std::time_t now) {
 }
 
 void LiveSession::End() {
-    recorder->Finish(frames, nullptr, practising || watch.InBattle() ? "" : lastEnding);
+    Replay::Ended how = lastEnding;
+    if (practising)
+        how = {};
+    else if (watch.InBattle())
+        how = EndedAs("quit", watch.LastRun());
+    recorder->Finish(frames, nullptr, how);
     // A battle under way when the game ends was abandoned: its attack counts as fought.
     if (watch.InBattle()) {
         watch.Abandon(records, Kind());
@@ -160,15 +165,22 @@ void LiveSession::BeforeUpdate(int frame, void* context) {
     } else {
         // The game reads only its own keys; whatever else is down stays out of the frame and
         // so out of the replay.
-        // A key that closed the run's card is the game's again only once let go.
+        // A key that closed the run's card is the game's again only once let go; on the way
+        // to the card's menu frame nothing new reaches the game.
+        if (self->cardDue) {
+            std::memcpy(self->swallowed, self->live, sizeof self->swallowed);
+            self->swallowedPad = self->livePad;
+        }
         char down[256];
         for (int k = 0; k < 256; ++k) {
             if (!self->live[k]) self->swallowed[k] = 0;
             down[k] = self->swallowed[k] ? 0 : self->live[k];
         }
+        self->swallowedPad &= self->livePad;
         char bound[256];
         self->player.GameKeys(down, bound);
-        const InputLine held{frame, frame, InputLine::KeysOf(bound), static_cast<uint16_t>(self->livePad)};
+        const InputLine held{frame, frame, InputLine::KeysOf(bound),
+                             static_cast<uint16_t>(self->livePad & ~self->swallowedPad)};
         std::memset(self->keys, 0, sizeof self->keys);
         self->pad = 0;
         held.Hold(self->keys, self->pad);
@@ -187,6 +199,11 @@ bool LiveSession::AfterUpdate(int frame, Game& game, bool, void* context) {
         // The corner on the picture shown; not on the last, which is held clean at the end.
         if (--self->turnFramesLeft == 0 && !self->WatchEnded(game)) self->DrawWatchCorner("");
         return true;
+    }
+    // The run's card waits for the game's menu: shown over the first frame drawn there.
+    if (self->cardDue && self->screen == Screen::Menu) {
+        self->cardDue = false;
+        self->showCard = true;
     }
     if (!self->settings.replay) self->Watch(game);
     const bool newScreen = self->screen != game.screen;
@@ -242,6 +259,12 @@ FrameHooks::Turn LiveSession::Turn(Game& game) {
     if (settings.replay && live[kKeyEscape]) return FrameHooks::Turn::End;
     if (paused) {
         if (!StepMenu(game, window)) return FrameHooks::Turn::End;
+    } else if (cardDue) {
+        // The turn of the menu's first frame, on the way to the run's card: what is pressed now
+        // is the card's, as if it showed already.
+        const CardKeys now = CardKeysOf(window);
+        cardGoesOn = cardGoesOn || now.goOn;
+        cardRestarts = cardRestarts || now.restart;
     } else if (window.pause % 2 == 1 || window.padMenu > 0 || (window.padLost > 0 && game.screen == Screen::Play) ||
                (window.focusLost > 0 && player.pauseOnFocusLoss)) {
         // A joypad pulled out in a battle would leave the ship flying into bullets.
@@ -387,11 +410,18 @@ const char* LiveSession::Ending(const BattleWatch::Run& run) const {
     return run.gameOver ? "game-over" : "abandoned";
 }
 
+// A practice replay's header names its shot type and difficulty; a run's that began on the
+// title does not, and the ending names those of its last battle.
+Replay::Ended LiveSession::EndedAs(const char* how, const BattleWatch::Run& run) const {
+    if (practising) return Replay::Ended{how};
+    return Replay::Ended{how, run.shotType, run.difficulty};
+}
+
 // What the frame did to the card history; kept on the disk when a battle ends.
 void LiveSession::Watch(Game& game) {
     const BattleWatch::Seen seen = watch.Observe(BattleWatch::Look(game), records, Kind());
     if (seen.attackEnded || seen.runEnded) recordsChanged = true;
-    if (seen.runEnded) lastEnding = Ending(watch.LastRun());
+    if (seen.runEnded) lastEnding = EndedAs(Ending(watch.LastRun()), watch.LastRun());
     if (practising && (seen.attackEnded || seen.runEnded)) {
         EndPractice(game, seen);
         return;
@@ -400,8 +430,8 @@ void LiveSession::Watch(Game& game) {
         KeepRecords(&game);
         lastRun = watch.LastRun();
         runKnown = true;
-        card.Show(lastRun, lastEnding);
-        showCard = true;
+        card.Show(lastRun, lastEnding.how);
+        cardDue = true;
     }
 }
 
@@ -442,14 +472,14 @@ bool LiveSession::StepPractice(Game& game, const platform_hooks::WindowKeys& win
 
 // The run under way ends where it is: a battle is abandoned, its replay closed.
 void LiveSession::EndRunHere(Game& game) {
-    const std::string how = watch.InBattle() ? "abandoned" : lastEnding;
+    const Replay::Ended how = watch.InBattle() ? EndedAs("abandoned", watch.LastRun()) : lastEnding;
     if (watch.InBattle()) {
         watch.Abandon(records, Kind());
         recordsChanged = true;
     }
     KeepRecords(&game);
     if (recorder->Started()) recorder->Finish(frames, nullptr, how);
-    lastEnding.clear();
+    lastEnding = {};
 }
 
 // A fresh run in a new game, with a seed and a replay of its own; a battle under way is left.
@@ -483,7 +513,7 @@ void LiveSession::EndPractice(Game& game, const BattleWatch::Seen& seen) {
     if (watch.InBattle()) watch.Abandon(records, Kind());
     practising = false;
     practiceEnded = true;
-    recorder->Finish(frames, nullptr, captured ? "captured" : "failed");
+    recorder->Finish(frames, nullptr, Replay::Ended{captured ? "captured" : "failed"});
     KeepRecords(&game);
     PracticeMenu::Result result;
     result.captured = captured;
@@ -518,6 +548,9 @@ Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
     StopSoundHandle(old.menuMusic);
     StopSoundHandle(old.battleMusic);
     Game& fresh = RestartGame(practiceSlot);
+    cardDue = false;  // the run it was for is gone
+    cardGoesOn = cardRestarts = false;
+    lastEnding = {};
     frames = 0;
     screen = Screen::Boot;
     return fresh;
@@ -525,16 +558,25 @@ Game& LiveSession::FreshGame(Game& old, int32_t practiceSlot) {
 
 // --- the end of a run, and Restart -----------------------------------------------------
 
+LiveSession::CardKeys LiveSession::CardKeysOf(const platform_hooks::WindowKeys& window) const {
+    const PlayerMenu::Input in = MenuInput(window.padPressed);
+    // Any key that leaves a page goes on: X and P as well as Z.
+    return CardKeys{in.decide || in.back || window.pause % 2 == 1 || window.padMenu > 0,
+                    live[kKeyR] && !menuSeen[kKeyR]};
+}
+
 // The game's frames wait until the player has seen it.
 bool LiveSession::StepRunCard(Game& game, const platform_hooks::WindowKeys& window) {
-    const bool restart = live[kKeyR] && !menuSeen[kKeyR];
-    PlayerMenu::Input in = MenuInput(window.padPressed);
-    // Any key that leaves a page goes on: X and P as well as Z.
-    in.decide = in.decide || in.back || window.pause % 2 == 1 || window.padMenu > 0;
+    const CardKeys pressed = CardKeysOf(window);
+    PlayerMenu::Input in;
+    in.decide = pressed.goOn || cardGoesOn;
+    const bool restart = pressed.restart || cardRestarts;
+    cardGoesOn = cardRestarts = false;
     switch (card.Step(in, restart)) {
         case RunCard::Outcome::Continue:
             Resume(game);
             std::memcpy(swallowed, live, sizeof swallowed);
+            swallowedPad = livePad;
             break;
         case RunCard::Outcome::Restart:
             RestartRun(game, lastRun.startSlot, lastRun.shotType, lastRun.difficulty);
@@ -723,19 +765,21 @@ void LiveSession::StopWatching(Game& game) {
     DrawMenu();
 }
 
-// The frame and the speed in the top right corner, over the picture.
+// The frame and the speed in the bottom right corner, over the picture: on the side board
+// under its lantern, where the board writes nothing and no bullet flies.
 void LiveSession::DrawWatchCorner(const char* state) {
+    constexpr int kLeft = 684, kTop = 652, kRight = 956, kBottom = 716;
     platform_hooks::SaveDrawState();
     if (watchHeld || state[0]) platform_hooks::ShowHeldFrame();
     SetClipArea(0, 0, 960, 720);
     SetBlendMode(kBlendAlpha, 200);
-    DrawRectangle(700, 4, 956, 70, MakeColor(0, 0, 0), 1);
+    DrawRectangle(kLeft, kTop, kRight, kBottom, MakeColor(0, 0, 0), 1);
     SetBlendMode(kBlendNone, 0);
     char line[96];
     std::snprintf(line, sizeof line, "\x81\x7e%d  %d / %d %s", watchSpeed, frames, watched.Frames(), state);
-    DrawTextWithFont(712, 10, line, MakeColor(255, 255, 255), menu.SmallFont(), 0, 0);
-    DrawTextWithFont(712, 40, "Esc list  Space pause  \x81\xa9\x81\xa8", MakeColor(170, 170, 170), menu.SmallFont(), 0,
-                     0);
+    DrawTextWithFont(kLeft + 12, kTop + 6, line, MakeColor(255, 255, 255), menu.SmallFont(), 0, 0);
+    DrawTextWithFont(kLeft + 12, kTop + 34, "Esc list  Space pause  \x81\xa9\x81\xa8", MakeColor(170, 170, 170),
+                     menu.SmallFont(), 0, 0);
     platform_hooks::RestoreDrawState();
 }
 

@@ -92,6 +92,7 @@ private:
     void KeepRecords(Game* game);
     CardRecords::Kind Kind() const;
     const char* Ending(const BattleWatch::Run& run) const;
+    Replay::Ended EndedAs(const char* how, const BattleWatch::Run& run) const;
     bool StepPractice(Game& game, const platform_hooks::WindowKeys& window);
     void StartPractice(Game& game);
     void SetUpPractice(Game& game, const PracticeMenu::Choice& choice);
@@ -100,6 +101,11 @@ private:
     void EndRunHere(Game& game);
     Game& FreshGame(Game& old, int32_t practiceSlot);
     Game& NewGameFromTitle(Game& old);
+    struct CardKeys {
+        bool goOn = false;
+        bool restart = false;
+    };
+    CardKeys CardKeysOf(const platform_hooks::WindowKeys& window) const;
     bool StepRunCard(Game& game, const platform_hooks::WindowKeys& window);
     void Restart(Game& game);
     void RestartRun(Game& game, int32_t slot, int32_t shotType, int32_t difficulty);
@@ -122,7 +128,7 @@ private:
     BattleWatch watch;
     // How the last battle of the replay being written ended; none when the run was quit
     // before any ended.
-    std::string lastEnding;
+    Replay::Ended lastEnding;
     PracticeMenu practice;     // the practice pages, and the run they started
     ReplayMenu replays;        // the list of replays
     Replay watched;            // the one watched in the window
@@ -134,6 +140,7 @@ private:
     char menuSeen[256] = {};   // the keys down at the menu's last turn, so it sees only new presses
     char swallowed[256] = {};  // the keys that closed the run's card, kept from the game until let go
     int livePad = 0;
+    int swallowedPad = 0;  // the joypad's buttons kept from the game as the keys above
     int pad = 0;
     int menuSeenPad = 0;
     int32_t frames = 0;
@@ -158,6 +165,10 @@ private:
     bool watching = false;
     bool watchHeld = false;  // the picture is held: paused by the player, or at the end
     bool heldShown = false;  // the watched picture is held aside for the corner to be drawn over
-    bool showCard = false;   // the next turn holds the frame and shows the run's card
-    bool runKnown = false;   // a run has ended that Restart can start again
+    bool cardDue = false;    // a run has ended: its card shows once the game's menu is drawn
+    // Pressed on the way to the card, for it: it goes on, or restarts, as soon as it shows.
+    bool cardGoesOn = false;
+    bool cardRestarts = false;
+    bool showCard = false;  // the next turn holds the frame and shows the run's card
+    bool runKnown = false;  // a run has ended that Restart can start again
 };

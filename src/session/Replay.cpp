@@ -18,11 +18,17 @@ constexpr char kProgressStart[] = "# at frame ";
 constexpr char kEndedStart[] = "# ended ";
 constexpr char kPracticeFields[] = ", practice, shot ";
 constexpr char kRestartFields[] = ", restart, shot ";
+constexpr char kShotField[] = ", shot ";
 constexpr char kDifficultyField[] = ", difficulty ";
 
 bool EndingText(const std::string& text) {
     if (text.empty() || text.size() > Replay::kMaxEndingBytes) return false;
     return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+// The fields after the header's "attack N" and after the ending's word: ", shot S, difficulty D".
+std::string ChoiceFields(const char* start, int32_t shotType, int32_t difficulty) {
+    return start + std::to_string(shotType) + kDifficultyField + std::to_string(difficulty);
 }
 
 // Digits only, within [0, high]; no sign, no spaces.
@@ -48,23 +54,43 @@ bool VersionText(const std::string& text) {
 
 std::string At(const std::string& name, size_t number) { return name + ":" + std::to_string(number) + ": "; }
 
+// What follows "# ended ": the word, and the last battle's shot type and difficulty or nothing.
+bool EndedText(const std::string& text, Replay::Ended& out) {
+    out = Replay::Ended{};
+    const size_t fieldsAt = text.find(kShotField);
+    out.how = text.substr(0, fieldsAt);
+    if (!EndingText(out.how)) return false;
+    if (fieldsAt == std::string::npos) return true;
+    const size_t shotAt = fieldsAt + std::strlen(kShotField);
+    const size_t difficultyAt = text.find(kDifficultyField, shotAt);
+    uint64_t shot = 0, difficulty = 0;
+    if (difficultyAt == std::string::npos || !WholeNumber(text.substr(shotAt, difficultyAt - shotAt), 2, shot) ||
+        !WholeNumber(text.substr(difficultyAt + std::strlen(kDifficultyField)), 2, difficulty))
+        return false;
+    out.shotType = static_cast<int32_t>(shot);
+    out.difficulty = static_cast<int32_t>(difficulty);
+    return true;
+}
+
 }  // namespace
 
 std::string Replay::HeaderLine(const Header& h) {
     std::string line = kHeaderStart + h.version + kSeedField + std::to_string(h.seed) + kAttackField +
                        std::to_string(h.attackSlot);
     if (h.practice || h.restart)
-        line.append(h.practice ? kPracticeFields : kRestartFields)
-            .append(std::to_string(h.shotType))
-            .append(kDifficultyField)
-            .append(std::to_string(h.difficulty));
+        line.append(ChoiceFields(h.practice ? kPracticeFields : kRestartFields, h.shotType, h.difficulty));
     return line;
 }
 
-std::string Replay::EndLine(int32_t count, const std::string& how) {
+std::string Replay::EndLine(int32_t count) { return EndLine(count, Ended{}); }
+
+std::string Replay::EndLine(int32_t count, const Ended& ended) {
     std::string line = kEndStart + std::to_string(count);
-    if (!how.empty()) line = kEndedStart + how + "\n" + line;
-    return line;
+    if (ended.how.empty()) return line;
+    std::string how = ended.how;
+    if (ended.shotType >= 0 && ended.difficulty >= 0)
+        how.append(ChoiceFields(kShotField, ended.shotType, ended.difficulty));
+    return kEndedStart + how + "\n" + line;
 }
 
 std::string Replay::ProgressLine(int32_t frame) { return kProgressStart + std::to_string(frame); }
@@ -129,14 +155,14 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
     runs.clear();
     next = 0;
     finished = false;
-    ending.clear();
+    ended = Ended{};
     if (text.empty()) return error = name + " is empty, no replay", false;
     // The game appends to its replay as the run goes: a run that was cut off (a crash, a kill, a
     // power cut) may leave its last line half-written, and such a line may still look whole
     // ("10-1" of "10-12 z"), so a last line with no line break is never read.
     const size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     int32_t described = 0;  // the frames the lines read so far hold the keys of
-    std::string endedHow;
+    Ended endedAs;
     size_t start = 0;
     for (size_t number = 1; start < whole; ++number) {
         const size_t end = text.find('\n', start);
@@ -172,14 +198,16 @@ bool Replay::Parse(const std::string& text, const std::string& name, const std::
             described = reached;
             finished = endLine;
             if (finished) frames = reached;
-            if (finished) ending = endedHow;
+            if (finished) ended = endedAs;
             continue;
         }
         // How the run ended, on the line before the last.
         if (line.rfind(kEndedStart, 0) == 0) {
-            endedHow = line.substr(std::strlen(kEndedStart));
-            if (!EndingText(endedHow))
-                return error = At(name, number) + "the ending '" + endedHow + "' is not a word of ours", false;
+            const std::string said = line.substr(std::strlen(kEndedStart));
+            if (!EndedText(said, endedAs))
+                return error = At(name, number) + "the ending '" + said +
+                               "' is not a word of ours, with ', shot S, difficulty D' (0..2) or nothing after it",
+                       false;
             continue;
         }
         InputLine run;

@@ -10,7 +10,9 @@
 //   91-122 lctrl
 //   # frames 5234
 // A practice run's header goes on with what it practised, ", practice, shot 2, difficulty 1",
-// and a line before the last may say how the run ended: "# ended cleared".
+// and a line before the last may say how the run ended, "# ended failed"; for a run whose shot
+// type and difficulty were chosen in the game, with those of its last battle in the header's
+// words: "# ended cleared, shot 2, difficulty 1".
 // The game appends to it as the run goes. One cut off before its last line (a crash, a kill)
 // plays to its last whole line: to the frame that line names.
 // A replay comes from outside: lines, the file and the frames are bounded, and anything
@@ -35,6 +37,12 @@ public:
         bool restart = false;  // a whole run begun straight in its battle with these (", restart, ...")
         bool StartsInBattle() const { return practice || restart; }
     };
+    // How the run ended, as the line before the last says.
+    struct Ended {
+        std::string how;          // lower-case letters and hyphens: "cleared", "game-over"...
+        int32_t shotType = -1;    // of its last battle, when the line says (0..2); -1 when not
+        int32_t difficulty = -1;  // likewise
+    };
     static constexpr size_t kMaxEndingBytes = 24;
 
     static constexpr size_t kMaxBytes = 16u << 20;
@@ -48,9 +56,10 @@ public:
     bool Parse(const std::string& text, const std::string& name, const std::string& gameVersion, std::string& error);
 
     static std::string HeaderLine(const Header& header);
-    // The closing line, after a line "# ended ENDING" when `ending` is given (lower-case letters
-    // and hyphens).
-    static std::string EndLine(int32_t frames, const std::string& ending = {});
+    // The closing line, after a line "# ended HOW[, shot S, difficulty D]" when `ended.how` is
+    // given; the shot type and difficulty when both are.
+    static std::string EndLine(int32_t frames, const Ended& ended);
+    static std::string EndLine(int32_t frames);
     static std::string ProgressLine(int32_t frame);
 
     const Header& Head() const { return header; }
@@ -58,8 +67,9 @@ public:
     int32_t Frames() const { return frames; }
     // Whether the replay has its closing line: false for a run cut off before it ended.
     bool Finished() const { return finished; }
-    // How the run ended, as its last line says; empty when it does not.
-    const std::string& Ending() const { return ending; }
+    // How the run ended, as its last lines say; empty when they do not.
+    const std::string& Ending() const { return ended.how; }
+    const Ended& HowEnded() const { return ended; }
     size_t RunCount() const { return runs.size(); }
     // The keys held on `frame`; quickest when asked for the frames in order.
     void StateAt(int32_t frame, char* keys256, int& padBits);
@@ -71,7 +81,7 @@ private:
     Header header;
     int32_t frames = 0;
     bool finished = false;
-    std::string ending;
+    Ended ended;
     std::vector<InputLine> runs;
     size_t next = 0;  // the first run that may hold the frame asked for next
 };

@@ -46,6 +46,14 @@ void ListFolder(const fs::path& folder, bool kept, const std::string& version, s
             e.frames = replay.Frames();
             e.finished = replay.Finished();
             e.ending = replay.Ending();
+            const Replay::Ended& ended = replay.HowEnded();
+            if (ended.shotType >= 0) {
+                e.shotType = ended.shotType;
+                e.difficulty = ended.difficulty;
+            } else if (e.header.StartsInBattle()) {
+                e.shotType = e.header.shotType;
+                e.difficulty = e.header.difficulty;
+            }
         } else if (why.find("no replay of this game") != std::string::npos) {
             e.problem = "not a replay";
         } else if (why.find("was recorded by version") != std::string::npos) {

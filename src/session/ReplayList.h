@@ -25,7 +25,11 @@ public:
         Replay::Header header;
         int32_t frames = 0;
         bool finished = false;
-        std::string ending;  // as its last line says; empty when it does not
+        std::string ending;  // as its last lines say; empty when they do not
+        // As played: of its last battle when its ending says, else the header's for a run begun
+        // in its battle; -1 when neither says (a run that never ended a battle).
+        int32_t shotType = -1;
+        int32_t difficulty = -1;
     };
 
     // Every *.replay file of `folder` and `folder`/kept, newest first (names not of ours last).

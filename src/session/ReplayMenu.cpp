@@ -59,7 +59,8 @@ std::string ReplayMenu::Row(const ReplayList::Entry& e) {
     const int seconds = e.frames / 60;
     std::snprintf(length, sizeof length, "%d:%02d", seconds / 60, seconds % 60);
     row += "  ";
-    row += h.practice ? std::string(kDifficulties[h.difficulty]) + " " + kShots[h.shotType] : std::string("battle");
+    row += e.shotType >= 0 ? std::string(kDifficulties[e.difficulty]) + " " + kShots[e.shotType]
+                           : std::string("battle");
     row += "  slot " + std::to_string(h.attackSlot) + "  " + ReplayList::EndingShown(e) + "  " + length;
     if (e.kept) row += "  kept";
     return row;

@@ -132,7 +132,7 @@ void ReplayRecorder::Flush() {
     wake.notify_one();
 }
 
-void ReplayRecorder::Finish(int32_t frameCount, const char* ending, const std::string& howEnded) {
+void ReplayRecorder::Finish(int32_t frameCount, const char* ending, const Replay::Ended& howEnded) {
     if (!started) {
         if (ending) std::fprintf(stderr, "kiritou: %s\n", ending);
         return;

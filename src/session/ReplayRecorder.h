@@ -37,9 +37,9 @@ public:
     // Has everything recorded so far written and flushed at once (a battle has ended). Never waits.
     void Flush();
     // Ends the replay after `frames` frames and waits until it is written; says where on stderr,
-    // after `ending` ("the display went away") when the run ends by it. `how` the run ended
-    // ("cleared", "quit") goes into the last line when given.
-    void Finish(int32_t frames, const char* ending = nullptr, const std::string& how = {});
+    // after `ending` ("the display went away") when the run ends by it. How the run ended
+    // ("cleared", "failed"), when given, goes into the line before the last.
+    void Finish(int32_t frames, const char* ending = nullptr, const Replay::Ended& how = {});
     bool Started() const { return started; }
     // The file written, once Finish has returned; empty when none was.
     const std::string& Path() const { return path; }
@@ -84,7 +84,7 @@ private:
     std::string stamp;  // the date and time the file is named by
     Replay::Header header;
     int32_t frames = 0;
-    std::string how;
+    Replay::Ended how;
     std::string path;
     int file = -1;
     std::string lines;     // the lines of one drain

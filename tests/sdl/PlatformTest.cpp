@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -297,50 +299,88 @@ TEST_F(Windowed, PauseHoldsTheTuneWithTheSoundsAndResumesItWhereItStood) {
 // A game that replaces another (a practice try, a restart) loads the same files and fonts: it
 // takes back what the old one loaded, as freshly loaded, so that a thousand tries hold no more
 // files, decoded sounds, channels or faces open than one.
-TEST_F(Windowed, ANewGameTakesBackTheSoundsAndFontsOfTheOneItReplaced) {
-    if (!Sdl().sounds.Audible()) GTEST_SKIP() << "no audio device, not even the dummy one";
+// A new game (practice, restart, watching a replay) loads what the one it replaced loaded: it
+// takes back the same handles, the pictures with their blitting copies, the tune with its open
+// file, the sounds with their channels, so that nothing grows with the number of games.
+TEST_F(Windowed, ANewGameTakesBackTheSoundsFontsAndPicturesOfTheOneItReplaced) {
+    const bool audible = Sdl().sounds.Audible();
     constexpr char kFace[] = "\x83\x81\x83\x43\x83\x8a\x83\x49";  // メイリオ
     std::string folder = ::testing::TempDir() + "kiritou_reuse-" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(folder + "music");
     std::filesystem::copy_file(MakeWav("reuse-tune"), folder + "music/1_0.wav",
                                std::filesystem::copy_options::overwrite_existing);
     const std::string tunePath = folder + "music/1_0.wav", effectPath = MakeWav("reuse-effect");
+    // Two cells of 4 x 4, half see-through.
+    const std::string picturePath = folder + "sheet.png";
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(sheet, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sheet->pixels) + y * sheet->pitch)[x] = (x + y) % 2
+                                                                                                          ? 0xFF20A040u
+                                                                                                          : 0x00000000u;
+    ASSERT_EQ(IMG_SavePNG(sheet, picturePath.c_str()), 0);
+    SDL_FreeSurface(sheet);
     const auto openFiles = [] {
         return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                              std::filesystem::directory_iterator{});
     };
-    const auto load = [&](int32_t handles[3]) {
-        handles[0] = LoadSoundFile(tunePath.c_str(), 3, -1);
-        handles[1] = LoadSoundFile(effectPath.c_str(), 3, -1);
-        handles[2] = CreateTextFont(kFace, 26, 2, 3, -1, -1, 0, -1);
+    constexpr int kLoads = 7;
+    const auto load = [&](int32_t handles[kLoads]) {
+        handles[0] = CreateTextFont(kFace, 26, 2, 3, -1, -1, 0, -1);
+        handles[1] = LoadImageFile(picturePath.c_str(), 0);
+        handles[2] = LoadImageFile(picturePath.c_str(), 0);  // as the game loads a menu background twice
+        LoadImageCells(picturePath.c_str(), 2, 2, 1, 4, 4, handles + 3, 0);
+        handles[5] = audible ? LoadSoundFile(tunePath.c_str(), 3, -1) : 1;
+        handles[6] = audible ? LoadSoundFile(effectPath.c_str(), 3, -1) : 1;
     };
-    int32_t first[3] = {};
+    // The blitting copy each picture handle draws with.
+    const auto copies = [](const int32_t handles[kLoads]) {
+        std::vector<const Sprite*> made;
+        for (int i = 1; i <= 4; ++i) {
+            DrawImageAt(0, 0, handles[i], 1);
+            made.push_back(Sdl().images.Find(handles[i])->blits[1][0].load());
+        }
+        return made;
+    };
+    int32_t first[kLoads] = {};
     load(first);
-    ASSERT_GT(first[0], 0);
-    ASSERT_GT(first[1], 0);
-    ASSERT_GT(first[2], 0);
-    SetSoundVolume(90, first[1]);
+    for (int i = 0; i < kLoads; ++i) ASSERT_GT(first[i], 0) << i;
+    const std::vector<const Sprite*> firstCopies = copies(first);
+    ASSERT_EQ(std::count(firstCopies.begin(), firstCopies.end(), nullptr), 0);
+    if (audible) SetSoundVolume(90, first[6]);
     const auto files = openFiles();
     const int channels = Mix_AllocateChannels(-1);
+    const size_t pictures = Sdl().images.Handles();
 
     for (int game = 0; game < 20; ++game) {
         platform_hooks::ReuseLoadsOfReplacedGame();
-        int32_t again[3] = {};
+        int32_t again[kLoads] = {};
         load(again);
-        ASSERT_EQ(std::vector<int32_t>(again, again + 3), std::vector<int32_t>(first, first + 3));
+        ASSERT_EQ(std::vector<int32_t>(again, again + kLoads), std::vector<int32_t>(first, first + kLoads));
     }
-    EXPECT_EQ(Sdl().sounds.Volume(first[1]), 255) << "taken back as freshly loaded";
+    EXPECT_EQ(Sdl().images.Handles(), pictures);
+    EXPECT_EQ(copies(first), firstCopies) << "the pictures are taken back with their copies";
     EXPECT_EQ(openFiles(), files);
-    EXPECT_EQ(Mix_AllocateChannels(-1), channels);
-    PlaySoundHandle(first[0], kPlayLoop, 1);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
 
-    // Within one game every load is its own, as before: no spare is left to take.
-    const int32_t second = LoadSoundFile(effectPath.c_str(), 3, -1);
-    EXPECT_NE(second, first[1]);
-    EXPECT_GT(Mix_AllocateChannels(-1), channels);
-    EXPECT_NE(CreateTextFont(kFace, 26, 2, 3, -1, -1, 0, -1), first[2]);
+    // Within one game every load is its own, as before: no spare is left to take. A picture
+    // loaded again is still decoded once.
+    const int32_t picture = LoadImageFile(picturePath.c_str(), 0);
+    EXPECT_NE(picture, first[1]);
+    EXPECT_NE(picture, first[2]);
+    EXPECT_EQ(Sdl().images.Find(picture), Sdl().images.Find(first[1]));
+    EXPECT_EQ(Sdl().images.Handles(), pictures + 1);
+    EXPECT_NE(CreateTextFont(kFace, 26, 2, 3, -1, -1, 0, -1), first[0]);
     std::filesystem::remove_all(folder);
+
+    if (!audible) GTEST_SKIP() << "no audio device, not even the dummy one: the sounds are not tried";
+    EXPECT_EQ(Sdl().sounds.Volume(first[6]), 255) << "taken back as freshly loaded";
+    EXPECT_EQ(Mix_AllocateChannels(-1), channels);
+    PlaySoundHandle(first[5], kPlayLoop, 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    const int32_t second = LoadSoundFile(effectPath.c_str(), 3, -1);
+    EXPECT_NE(second, first[6]);
+    EXPECT_GT(Mix_AllocateChannels(-1), channels);
 }
 
 TEST_F(Windowed, TheCloseRequestEndsTheLoop) {

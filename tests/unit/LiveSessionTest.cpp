@@ -441,7 +441,8 @@ std::vector<std::string> LastFrameOf(const std::vector<rec::Call>& calls) {
 }
 
 // Replays from the menu: the list, then one watched in the window at x1 and at x4 ends on the
-// same last frame with the same picture; Escape goes back to the list.
+// same last frame with the same picture; Escape goes back to the list. The corner with the
+// frame and speed lies on the side board, below every line the board writes.
 TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPicture) {
     const std::string text =
         "# kiritou replay: version test, seed 9, attack 4, practice, shot 2, difficulty 2\n"
@@ -452,6 +453,8 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
         int32_t frame = 0;
         int turns = 0;
         bool backToList = false;
+        std::vector<double> corner;  // its rectangle, in a battle frame
+        double boardLowest = 0;      // the lowest line the side board writes in that frame
     };
     auto watch = [&](int speedKey) {
         // The only replay in the folder: the runs before wrote their own.
@@ -470,6 +473,16 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
             if (auto it = steps.find(pump); it != steps.end()) it->second();
             if (running && running->Watching()) {
                 ++seen.turns;
+                if (running->Frames() >= 100 && seen.corner.empty()) {
+                    const std::vector<rec::Call>& calls = rec::Calls();
+                    bool over = false;  // drawn over the game's frame
+                    for (const rec::Call& c : calls) {
+                        over = over || c.op == "SaveDrawState";
+                        if (over && c.op == "DrawRectangle") seen.corner = c.num;
+                        if (!over && c.op.rfind("DrawText", 0) == 0 && c.num[0] >= 672)
+                            seen.boardLowest = std::max(seen.boardLowest, c.num[1]);
+                    }
+                }
                 if (running->Frames() == kLength && seen.frame == 0) {
                     seen.frame = running->Frames();
                     seen.last = LastFrameOf(rec::Calls());
@@ -502,25 +515,53 @@ TEST_F(LiveSessionTest, AReplayWatchedFourTimesFasterEndsOnTheSameFrameAndPictur
     EXPECT_LT(fast.turns * 3, once.turns);  // four frames a turn
     EXPECT_TRUE(once.backToList);
     EXPECT_TRUE(fast.backToList);
+    ASSERT_EQ(once.corner.size(), 6u);
+    EXPECT_GE(once.boardLowest, 350);                  // the difficulty
+    EXPECT_GE(once.corner[0], 672);                    // not over the field
+    EXPECT_GE(once.corner[1], once.boardLowest + 50);  // a line of the board's below it
+    EXPECT_LE(once.corner[3], 720);
 }
 
-// A battle left with Escape: the card over the menu holds the frames until a key goes on; R
+// A battle left with Escape: the game goes on to its menu, and the card is drawn over the
+// menu's first frame and holds the frames, keeping keys from the menu, until a key goes on; R
 // starts the run again straight in the battle, with a new seed and a replay of its own.
-TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewSeed) {
+TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardOverTheMenuAndRestartBeginsItAgainWithANewSeed) {
     const auto z = Key(kKeyZ);
     Presses(3, {z, z, z, z});  // the title, Play, the shot type, the difficulty
     steps[40] = Key(kKeyEscape);
+    int32_t battleLeftAt = 0;  // the frame that left the battle
+    for (int pump = 38; pump < 44; ++pump) {
+        std::function<void()> before = steps.count(pump) ? steps[pump] : std::function<void()>{};
+        steps[pump] = [&, before] {
+            if (before) before();
+            if (!battleLeftAt && RunningGame().screen == Screen::Menu) battleLeftAt = running->Frames();
+        };
+    }
     bool cardShown = false, framesHeld = false, talking = true;
-    int32_t framesAtCard = 0;
+    int32_t framesAtCard = 0, cursorAfterCard = -1;
+    Screen screenAtCard{};
     uint32_t restartedSeed = 0;
     std::string heading;
+    std::vector<std::string> held;  // the texts of the frame under the card
     steps[44] = [&] {
         cardShown = running->Paused();
         heading = running->Card().Heading();
         framesAtCard = running->Frames();
+        screenAtCard = RunningGame().screen;
+        const std::vector<rec::Call>& calls = rec::Calls();
+        size_t cardAt = calls.size();
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].text == "Abandoned") cardAt = i;
+        size_t frameAt = 0;
+        for (size_t i = 0; i < cardAt; ++i)
+            if (calls[i].op == "ClearScreen") frameAt = i;
+        for (size_t i = frameAt; i < cardAt; ++i)
+            if (calls[i].op == "DrawTextWithFont") held.push_back(calls[i].text);
     };
+    steps[46] = Key(kKeyDown);  // not for the game's menu behind the card
     steps[50] = [&] {
         framesHeld = running->Frames() == framesAtCard;
+        cursorAfterCard = RunningGame().menuCursor;
         rec::TapKey(19);  // R
     };
     steps[60] = [&] {
@@ -530,7 +571,12 @@ TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewS
     };
     Run(70);
     EXPECT_TRUE(cardShown);
+    EXPECT_GT(battleLeftAt, 0);
+    EXPECT_EQ(framesAtCard, battleLeftAt + 1);  // the menu's first frame, and no more
+    EXPECT_EQ(screenAtCard, Screen::Menu);
+    EXPECT_EQ(held, (std::vector<std::string>{"Play", "Dice", "Help", "Quit"}));
     EXPECT_TRUE(framesHeld);
+    EXPECT_EQ(cursorAfterCard, 0);
     EXPECT_EQ(heading, "Abandoned / 100");  // then the battle again
     EXPECT_NE(restartedSeed, 77u);
     EXPECT_FALSE(talking);
@@ -540,6 +586,14 @@ TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewS
         std::string line;
         std::getline(in, line);
         headers.push_back(line);
+        // The run from the title says at its end what its battle was played with.
+        Replay replay;
+        std::string error;
+        ASSERT_TRUE(replay.Load(entry.path().string(), "test", error)) << error;
+        if (replay.Head().seed != 77) continue;
+        EXPECT_EQ(replay.Ending(), "abandoned");
+        EXPECT_EQ(replay.HowEnded().shotType, 0);
+        EXPECT_EQ(replay.HowEnded().difficulty, 0);
     }
     std::vector<std::string> want{
         "# kiritou replay: version test, seed 77, attack 0",
@@ -549,4 +603,59 @@ TEST_F(LiveSessionTest, TheEndOfARunShowsItsCardAndRestartBeginsItAgainWithANewS
     std::sort(headers.begin(), headers.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(headers, want);
+}
+
+// What is pressed after the battle was left, on the turn of the menu's first frame before the
+// card shows, is the card's: P goes on from it at once instead of opening the player's menu,
+// and R restarts the run.
+TEST_F(LiveSessionTest, AKeyPressedOnTheWayToTheCardIsTheCards) {
+    const struct { bool restart; } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        rec::Reset();
+        Keyboard::Instance().Clear();
+        Pad::Instance().Clear();
+        steps.clear();
+        fs::remove_all(folder / "replays");
+        const auto z = Key(kKeyZ);
+        Presses(3, {z, z, z, z});  // the title, Play, the shot type, the difficulty
+        int32_t leftAt = 0;
+        for (int pump = 38; pump < 46; ++pump) {
+            std::function<void()> before = steps.count(pump) ? steps[pump] : std::function<void()>{};
+            steps[pump] = [&, before, c] {
+                if (before) before();
+                if (leftAt || RunningGame().screen != Screen::Menu) return;
+                leftAt = running->Frames();
+                if (c.restart)
+                    rec::TapKey(19);  // R
+                else
+                    Pause();
+            };
+        }
+        steps[40] = [&, after = steps[40]] {
+            rec::TapKey(kKeyEscape);
+            after();
+        };
+        bool paused = true;
+        int32_t framesLater = 0;
+        Screen screenLater{};
+        uint32_t seedLater = 0;
+        steps[52] = [&] {
+            paused = running->Paused();
+            framesLater = running->Frames();
+            screenLater = RunningGame().screen;
+            seedLater = running->Seed();
+        };
+        Run(54);
+        SCOPED_TRACE(c.restart ? "R" : "P");
+        ASSERT_GT(leftAt, 0);
+        EXPECT_FALSE(paused);
+        if (c.restart) {
+            EXPECT_NE(seedLater, 77u);
+            EXPECT_EQ(screenLater, Screen::Play);
+        } else {
+            EXPECT_EQ(seedLater, 77u);
+            EXPECT_EQ(screenLater, Screen::Menu);
+            EXPECT_GT(framesLater, leftAt + 1);  // the frames went on from the card
+        }
+    }
 }

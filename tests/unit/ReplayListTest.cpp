@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session/ReplayList.h"
+#include "session/ReplayMenu.h"
 #include "session/ReplayRecorder.h"
 
 namespace {
@@ -38,6 +39,17 @@ TEST_F(ReplayListTest, ListsEveryReplayNewestFirstWithWhyABadOneCannotBeWatched)
     Write("2025-01-06_06-00-00.replay", "# kiritou replay: version 0.9, seed 7, attack 0\n3 z\n# frames 9\n");
     Write("kept/2025-01-01_12-00-00.replay",
           "# kiritou replay: version 1.0, seed 8, attack 0\n3 z\n# ended cleared\n# frames 9000\n");
+    // A run from the title says its last battle's shot type and difficulty at its end; a
+    // restarted one in its header, unless a later battle of it says otherwise at its end.
+    Write("kept/2024-12-31_12-00-00.replay",
+          "# kiritou replay: version 1.0, seed 9, attack 0\n3 z\n# ended game-over, shot 2, difficulty 1\n"
+          "# frames 9000\n");
+    Write("2024-12-30_12-00-00.replay",
+          "# kiritou replay: version 1.0, seed 9, attack 3, restart, shot 1, difficulty 0\n3 z\n# ended cleared\n"
+          "# frames 9000\n");
+    Write("2024-12-29_12-00-00.replay",
+          "# kiritou replay: version 1.0, seed 9, attack 3, restart, shot 1, difficulty 0\n3 z\n"
+          "# ended abandoned, shot 0, difficulty 2\n# frames 9000\n");
     Write("notes.txt", "not listed");
     Write("mine.replay", "# kiritou replay: version 1.0, seed 1, attack 2\n# frames 5\n");
     fs::create_directories(folder / "folder.replay");
@@ -48,12 +60,22 @@ TEST_F(ReplayListTest, ListsEveryReplayNewestFirstWithWhyABadOneCannotBeWatched)
         names.push_back(e.name);
         shown.push_back(ReplayList::EndingShown(e));
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"2025-01-06_06-00-00.replay", "2025-01-05_07-00-00.replay",
-                                        "2025-01-04_08-00-00.replay", "2025-01-03_09-00-00.replay",
-                                        "2025-01-02_10-00-00.replay", "2025-01-01_12-00-00.replay", "mine.replay"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"2025-01-06_06-00-00.replay", "2025-01-05_07-00-00.replay",
+                                               "2025-01-04_08-00-00.replay", "2025-01-03_09-00-00.replay",
+                                               "2025-01-02_10-00-00.replay", "2025-01-01_12-00-00.replay",
+                                               "2024-12-31_12-00-00.replay", "2024-12-30_12-00-00.replay",
+                                               "2024-12-29_12-00-00.replay", "mine.replay"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"another version", "not a replay", "damaged", "cut short", "failed",
-                                               "cleared", "quit"}));
+                                               "cleared", "game over", "cleared", "abandoned", "quit"}));
+    // The shot type and difficulty as the list shows them: none where nothing says.
+    std::vector<std::string> played;
+    for (size_t i = 3; i < list.size(); ++i) {
+        const std::string row = ReplayMenu::Row(list[i]);
+        const size_t from = row.find("  ") + 2;
+        played.push_back(row.substr(from, row.find("  slot") - from));
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"battle", "Hard wide", "battle", "Normal wide", "Easy forward",
+                                                "Hard homing", "battle"}));
     for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(list[i].playable) << list[i].name;
     for (size_t i = 3; i < list.size(); ++i) EXPECT_TRUE(list[i].playable) << list[i].name;
     const ReplayList::Entry& practice = list[4];
@@ -65,6 +87,7 @@ TEST_F(ReplayListTest, ListsEveryReplayNewestFirstWithWhyABadOneCannotBeWatched)
     EXPECT_EQ(practice.frames, 2700);
     EXPECT_FALSE(practice.kept);
     EXPECT_TRUE(list[5].kept);
+    EXPECT_TRUE(list[6].kept);
     EXPECT_EQ(list[3].frames, 30);  // cut short: to its last whole line
 }
 

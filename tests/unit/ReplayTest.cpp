@@ -332,25 +332,37 @@ TEST_F(ReplayTest, AFolderThatCannotBeMadeCostsTheReplayOnlyWithOneLine) {
 
 }  // namespace
 
-// A practice run's header and how a run ended read back; the older lines without them still do.
+// A practice run's header and how a run ended read back, with the last battle's shot type and
+// difficulty for a run that chose them in the game; the older lines without them still do.
 TEST(ReplayHeaderTest, PracticeFieldsAndTheEndingReadBack) {
     const Replay::Header practice{"0.1.0", 7, 4, true, 2, 1};
     EXPECT_EQ(Replay::HeaderLine(practice),
               "# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 2, difficulty 1");
+    EXPECT_EQ(Replay::EndLine(90, Replay::Ended{"cleared", 2, 1}),
+              "# ended cleared, shot 2, difficulty 1\n# frames 90");
+    const std::string title = "# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n";
     const struct {
         std::string text;
         bool good;
         bool practice;
         std::string ending;
+        int32_t shotType = -1, difficulty = -1;  // as the ending says
     } cases[] = {
-        {Replay::HeaderLine(practice) + "\n3 z\n" + Replay::EndLine(90, "captured") + "\n", true, true, "captured"},
-        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# frames 90\n", true, false, ""},
-        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended game-over\n# frames 90\n", true, false,
-         "game-over"},
+        {Replay::HeaderLine(practice) + "\n3 z\n" + Replay::EndLine(90, Replay::Ended{"captured"}) + "\n", true, true,
+         "captured"},
+        {title + "# frames 90\n", true, false, ""},
+        {title + "# ended game-over\n# frames 90\n", true, false, "game-over"},
+        {title + Replay::EndLine(90, Replay::Ended{"cleared", 2, 0}) + "\n", true, false, "cleared", 2, 0},
+        {title + "# ended abandoned, shot 0, difficulty 2\n# frames 90\n", true, false, "abandoned", 0, 2},
         {"# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 3, difficulty 1\n3 z\n", false, false, ""},
         {"# kiritou replay: version 0.1.0, seed 7, attack 4, practice, shot 1\n3 z\n", false, false, ""},
-        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended Cleared!\n# frames 90\n", false, false, ""},
-        {"# kiritou replay: version 0.1.0, seed 7, attack 0\n3 z\n# ended \n# frames 90\n", false, false, ""},
+        {title + "# ended Cleared!\n# frames 90\n", false, false, ""},
+        {title + "# ended \n# frames 90\n", false, false, ""},
+        {title + "# ended cleared, shot 3, difficulty 1\n# frames 90\n", false, false, ""},
+        {title + "# ended cleared, shot 1\n# frames 90\n", false, false, ""},
+        {title + "# ended cleared, shot 1, difficulty 1, hard\n# frames 90\n", false, false, ""},
+        {title + "# ended cleared, shot wide, difficulty hard\n# frames 90\n", false, false, ""},
+        {title + "# ended , shot 1, difficulty 1\n# frames 90\n", false, false, ""},
     };
     for (const auto& c : cases) {
         Replay replay;
@@ -359,6 +371,8 @@ TEST(ReplayHeaderTest, PracticeFieldsAndTheEndingReadBack) {
         if (!c.good) continue;
         EXPECT_EQ(replay.Head().practice, c.practice) << c.text;
         EXPECT_EQ(replay.Ending(), c.ending) << c.text;
+        EXPECT_EQ(replay.HowEnded().shotType, c.shotType) << c.text;
+        EXPECT_EQ(replay.HowEnded().difficulty, c.difficulty) << c.text;
         EXPECT_EQ(replay.Frames(), 90);
         if (c.practice) {
             EXPECT_EQ(replay.Head().attackSlot, 4);

@@ -73,22 +73,52 @@ bool PictureFromSurface(SDL_Surface* surface, Picture& out) {
     return true;
 }
 
-int32_t ImageStore::Add(Picture&& picture) {
-    auto entry = std::make_shared<Entry>();
+int32_t ImageStore::Add(std::shared_ptr<Entry> entry, std::string key) {
+    const int32_t handle = kFirstHandle + static_cast<int32_t>(handles.size());
+    byKey[key].push_back(handle);
+    handles.push_back(Handle{std::move(entry), std::move(key), false});
+    return handle;
+}
+
+namespace {
+
+std::shared_ptr<ImageStore::Entry> EntryOf(Picture&& picture) {
+    auto entry = std::make_shared<ImageStore::Entry>();
     entry->picture = std::move(picture);
-    entries.push_back(std::move(entry));
-    return kFirstHandle + static_cast<int32_t>(entries.size()) - 1;
+    return entry;
+}
+
+std::string CellKey(const char* path, int total, int columns, int rows, int cellWidth, int cellHeight, int cell) {
+    char place[96];
+    std::snprintf(place, sizeof place, "|%d %d %d %d %d|%d", total, columns, rows, cellWidth, cellHeight, cell);
+    return path + std::string(place);
+}
+
+}  // namespace
+
+void ImageStore::MarkSpare() {
+    for (Handle& handle : handles) handle.spare = true;
+}
+
+int32_t ImageStore::TakeSpare(const std::string& key) {
+    auto known = byKey.find(key);
+    if (known == byKey.end()) return -1;
+    for (int32_t handle : known->second) {
+        Handle& h = handles[static_cast<size_t>(handle - kFirstHandle)];
+        if (!h.spare) continue;
+        h.spare = false;
+        return handle;
+    }
+    return -1;
 }
 
 int32_t ImageStore::Load(const char* path) {
+    if (const int32_t spare = TakeSpare(path); spare >= 0) return spare;
     // The game loads several pictures more than once (each menu its own background, each
     // season picture for the boss and its familiar): each load gets its own handle to the
     // one picture, decoded once.
     auto loaded = byPath.find(path);
-    if (loaded != byPath.end()) {
-        entries.push_back(entries[loaded->second - kFirstHandle]);
-        return kFirstHandle + static_cast<int32_t>(entries.size()) - 1;
-    }
+    if (loaded != byPath.end()) return Add(handles[static_cast<size_t>(loaded->second - kFirstHandle)].entry, path);
     SDL_Surface* surface = LoadSurface(path);
     if (!surface) return -1;
     Picture picture;
@@ -98,7 +128,7 @@ int32_t ImageStore::Load(const char* path) {
         std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, SDL_GetError());
         return -1;
     }
-    int32_t handle = Add(std::move(picture));
+    const int32_t handle = Add(EntryOf(std::move(picture)), path);
     byPath.emplace(path, handle);
     return handle;
 }
@@ -106,6 +136,17 @@ int32_t ImageStore::Load(const char* path) {
 bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, int cellWidth, int cellHeight,
                            int32_t* handlesOut) {
     for (int i = 0; i < total; ++i) handlesOut[i] = -1;
+    // Taken back whole, or loaded whole: the cells of one load stay together.
+    bool allSpare = total > 0;
+    for (int i = 0; i < total && allSpare; ++i) {
+        handlesOut[i] = TakeSpare(CellKey(path, total, columns, rows, cellWidth, cellHeight, i));
+        allSpare = handlesOut[i] >= 0;
+    }
+    if (allSpare) return true;
+    for (int i = 0; i < total; ++i) {
+        if (handlesOut[i] >= 0) handles[static_cast<size_t>(handlesOut[i] - kFirstHandle)].spare = true;
+        handlesOut[i] = -1;
+    }
     SDL_Surface* surface = LoadSurface(path);
     if (!surface) return false;
     Picture whole;
@@ -128,14 +169,14 @@ bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, i
             for (int x = 0; x < cellWidth; ++x)
                 cell.pixels[static_cast<size_t>(y) * cellWidth + x] = whole.At(left + x, top + y);
         cell.ScanAlpha();
-        handlesOut[i] = Add(std::move(cell));
+        handlesOut[i] = Add(EntryOf(std::move(cell)), CellKey(path, total, columns, rows, cellWidth, cellHeight, i));
     }
     return true;
 }
 
 ImageStore::Entry* ImageStore::Find(int32_t handle) {
-    if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(entries.size())) return nullptr;
-    return entries[handle - kFirstHandle].get();
+    if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(handles.size())) return nullptr;
+    return handles[static_cast<size_t>(handle - kFirstHandle)].entry.get();
 }
 
 ImageStore::Entry::~Entry() {
@@ -188,8 +229,8 @@ void ImageStore::PrepareAhead() {
     // A copy of the handles, newest first and each picture once: the thread never touches
     // the store's own lists, which may grow meanwhile.
     std::vector<std::shared_ptr<Entry>> pictures;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (std::find(pictures.begin(), pictures.end(), *it) == pictures.end()) pictures.push_back(*it);
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it)
+        if (std::find(pictures.begin(), pictures.end(), it->entry) == pictures.end()) pictures.push_back(it->entry);
     stopPreparing.store(false);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A page served by any static host has one thread: the copies are made here, in the frame
@@ -216,6 +257,7 @@ void ImageStore::StopPreparing() {
 void ImageStore::Clear() {
     StopPreparing();
     preparedOnce = false;
-    entries.clear();
+    handles.clear();
     byPath.clear();
+    byKey.clear();
 }

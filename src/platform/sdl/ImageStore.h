@@ -1,6 +1,7 @@
 // Every picture handle of the run, with the copies that drawing needs: made ahead on a helper
 // thread once the game has loaded its pictures (PrepareAhead), or on first use if that has not
-// got there yet.
+// got there yet. A game that replaces another takes back the handles of the one it replaced
+// (MarkSpare), pictures and copies as they are, so the table does not grow with every new game.
 #pragma once
 
 #include <atomic>
@@ -38,7 +39,12 @@ public:
     // `total` cells cut row by row; false (and every handle -1) on failure.
     bool LoadCells(const char* path, int total, int columns, int rows, int cellWidth, int cellHeight,
                    int32_t* handlesOut);
+    // Every handle given so far becomes spare: the next load of the same file (the same cells
+    // of it) takes back the first spare one of it instead of a new handle; a handle is never
+    // given another picture.
+    void MarkSpare();
     Entry* Find(int32_t handle);
+    size_t Handles() const { return handles.size(); }
     const Sprite& Blit(Entry& entry, bool transparent, bool mirrored);
     // Starts making, on a helper thread of the lowest priority, the blitting copy of every
     // picture loaded so far, the last loaded first (the screen about to be shown): the copy
@@ -51,14 +57,22 @@ public:
 
 private:
     static constexpr int kMirroredFromPixels = 256 * 256;
-    int32_t Add(Picture&& picture);
+    struct Handle {
+        std::shared_ptr<Entry> entry;  // a picture loaded twice has two handles to one entry
+        std::string key;               // what it was loaded as: the file, and the cell's place in it
+        bool spare = false;
+    };
+    int32_t Add(std::shared_ptr<Entry> entry, std::string key);
+    int32_t TakeSpare(const std::string& key);
     static const Sprite& Install(std::atomic<Sprite*>& slot, std::unique_ptr<Sprite> made);
     static void Prepare(const std::vector<std::shared_ptr<Entry>>& pictures, const std::atomic<bool>& stop);
     std::thread preparer;
     std::atomic<bool> stopPreparing{false};
     bool preparedOnce = false;
-    std::vector<std::shared_ptr<Entry>> entries;      // a picture loaded twice has two handles to one entry
+    std::vector<Handle> handles;                      // index + kFirstHandle = the handle
     std::unordered_map<std::string, int32_t> byPath;  // the first handle of each picture file
+    // The handles of each key, oldest first: where TakeSpare looks.
+    std::unordered_map<std::string, std::vector<int32_t>> byKey;
 };
 
 // Copies an SDL surface of any format into a picture; false when it cannot be converted.

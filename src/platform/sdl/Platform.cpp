@@ -441,6 +441,7 @@ void PauseSound(bool paused) { Sdl().sounds.Pause(paused); }
 void ReuseLoadsOfReplacedGame() {
     Sdl().sounds.MarkSpare();
     Sdl().text.MarkSpare();
+    Sdl().images.MarkSpare();
 }
 
 void SetPadLayout(const PadLayout& layout) { Sdl().input.SetLayout(layout); }
