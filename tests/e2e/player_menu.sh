@@ -45,7 +45,9 @@ tap a a a a
 sleep 1
 tap p
 sleep 0.3
-tap Escape p
+# P closes the menu again; the quit below starts from the battle. (Escape here used to leave the
+# battle only when it was still held on the frame after the menu closed.)
+tap p
 sleep 0.5
 quit_from_menu
 shopt -s nullglob
