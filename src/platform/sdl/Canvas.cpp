@@ -633,10 +633,16 @@ __attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFir
     const int left = xEnd - x;
     if (left >= 2) {
         const __m256i tailLanes = _mm256_min_epi32(lanes, _mm256_set1_epi32(left - 1));
+        const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
+                      fv = _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv)));
         bool inside = false;
-        __m256i s = SampleBilinear8<kOpaque>(
-            picture, _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
-            _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv))), inside);
+        __m256i s;
+        if (rowPairs && SampleBilinearRowPair8<kOpaque>(picture, fu, fv, w.u, w.v, Step(w.u, w.du, left - 1),
+                                                        Step(w.v, w.dv, left - 1), s)) {
+            inside = true;
+        } else {
+            s = SampleBilinear8<kOpaque>(picture, fu, fv, inside);
+        }
         if (inside) {
             alignas(32) uint32_t pixels[8] = {};
             std::copy_n(row + x, left, pixels);
