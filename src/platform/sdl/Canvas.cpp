@@ -342,8 +342,7 @@ public:
         const double u = m.a * X + m.b * yc + m.c, v = m.d * X + m.e * yc + m.f;
         const double uEnd = u + m.a * (end - first), vEnd = v + m.d * (end - first);
         constexpr double kFar = 16384.0;  // the steps stay far from overflowing
-        if (!(std::abs(u) < kFar && std::abs(v) < kFar && std::abs(uEnd) < kFar && std::abs(vEnd) < kFar))
-            return true;
+        if (!(std::abs(u) < kFar && std::abs(v) < kFar && std::abs(uEnd) < kFar && std::abs(vEnd) < kFar)) return true;
         double low = 0.0, high = end - first;  // pixels from `first`
         for (int i = 0; i < levelCount; ++i)
             if (level[i].Room(u, v) < 0.0) return false;
@@ -426,13 +425,14 @@ __attribute__((target("avx2"))) void MapSpanNearestWide(uint32_t* row, int xFirs
         // index: column * 1 + row * width.
         const __m256i rowAndColumn = _mm256_set1_epi32(1 | (picture.width << 16));
         const __m256i eightU = _mm256_set1_epi32(Step(0, w.du, 8)), eightV = _mm256_set1_epi32(Step(0, w.dv, 8));
-        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU), v = _mm256_add_epi32(_mm256_set1_epi32(w.v), stepV);
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU),
+                v = _mm256_add_epi32(_mm256_set1_epi32(w.v), stepV);
         for (; x + 8 <= xEnd; x += 8) {
             const __m256i packed = _mm256_blend_epi16(_mm256_srli_epi32(u, 16), v, 0xAA);
             alignas(32) int32_t at[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_madd_epi16(packed, rowAndColumn));
-            __m256i s = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]],
-                                          base[at[5]], base[at[6]], base[at[7]]);
+            __m256i s = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]], base[at[5]],
+                                          base[at[6]], base[at[7]]);
             Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
             u = _mm256_add_epi32(u, eightU), v = _mm256_add_epi32(v, eightV);
         }
@@ -482,25 +482,50 @@ __attribute__((target("avx2"))) inline void LoadNeighbours(const Picture& pictur
     }
 }
 
-// Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same three cases,
-// the same integer and single-precision steps), so the pixels do not depend on the processor.
-// Only where all four neighbours of every lane lie inside the picture; `inside` says so. A
-// picture without transparent pixels (kOpaque) always takes the plain weighted mean.
+// LoadNeighbours for lanes of which some read beyond the picture's edges: each neighbour's
+// column and row are clamped to the picture on their own, as SampleBilinearFixed clamps them.
+__attribute__((target("avx2"))) inline __m256i ClampLanes(__m256i v, int last) {
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(last));
+}
+
+__attribute__((target("avx2"))) inline void LoadNeighboursClamped(const Picture& picture, __m256i x0, __m256i y0,
+                                                                  __m256i p[4]) {
+    const __m256i one = _mm256_set1_epi32(1), width = _mm256_set1_epi32(picture.width);
+    const int lastX = picture.width - 1, lastY = picture.height - 1;
+    const __m256i left = ClampLanes(x0, lastX), right = ClampLanes(_mm256_add_epi32(x0, one), lastX);
+    const __m256i top = _mm256_mullo_epi32(ClampLanes(y0, lastY), width),
+                  bottom = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(y0, one), lastY), width);
+    const int* base = reinterpret_cast<const int*>(picture.pixels.data());
+    const __m256i index[4] = {_mm256_add_epi32(top, left), _mm256_add_epi32(top, right),
+                              _mm256_add_epi32(bottom, left), _mm256_add_epi32(bottom, right)};
+    for (int i = 0; i < 4; ++i) {
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index[i]);
+        p[i] = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]], base[at[5]],
+                                 base[at[6]], base[at[7]]);
+    }
+}
+
 template <bool kOpaque>
 __attribute__((target("avx2"))) inline __m256i MixNeighbours8(const __m256i p[4], __m256i fu, __m256i fv);
 
+// Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same clamping at
+// the edges, the same three cases, the same integer and single-precision steps), so the pixels
+// do not depend on the processor. A picture without transparent pixels (kOpaque) always takes
+// the plain weighted mean.
 template <bool kOpaque>
-__attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& picture, __m256i fu, __m256i fv,
-                                                               bool& inside) {
+__attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& picture, __m256i fu, __m256i fv) {
     const __m256i x0 = _mm256_srai_epi32(fu, 16), y0 = _mm256_srai_epi32(fv, 16);
     const __m256i minusOne = _mm256_set1_epi32(-1);
     __m256i in = _mm256_and_si256(_mm256_cmpgt_epi32(x0, minusOne), _mm256_cmpgt_epi32(y0, minusOne));
     in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.width - 1), x0));
     in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.height - 1), y0));
-    inside = _mm256_movemask_epi8(in) == -1;
-    if (!inside) return _mm256_setzero_si256();
     __m256i p[4];
-    LoadNeighbours(picture, _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(picture.width)), x0), p);
+    if (_mm256_movemask_epi8(in) == -1) {
+        LoadNeighbours(picture, _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(picture.width)), x0), p);
+    } else {
+        LoadNeighboursClamped(picture, x0, y0, p);
+    }
     return MixNeighbours8<kOpaque>(p, fu, fv);
 }
 
@@ -618,38 +643,28 @@ __attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFir
             w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
             continue;
         }
-        bool inside = false;
-        s = SampleBilinear8<kOpaque>(picture, fu, fv, inside);
-        if (inside) {
-            Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
-            w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
-        } else {
-            MapSpan<kMode, true>(row, x, x + 8, w, picture, opaque, strength);
-            w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
-        }
+        s = SampleBilinear8<kOpaque>(picture, fu, fv);
+        Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
+        w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
     }
     // The last few pixels (all of a thin shape's row) as one group, the lanes beyond the end
     // reading where the last pixel reads, and only the pixels of the span put back.
     const int left = xEnd - x;
     if (left >= 2) {
         const __m256i tailLanes = _mm256_min_epi32(lanes, _mm256_set1_epi32(left - 1));
-        const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
-                      fv = _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv)));
-        bool inside = false;
+        const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u),
+                                            _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
+                      fv = _mm256_add_epi32(_mm256_set1_epi32(w.v),
+                                            _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv)));
         __m256i s;
-        if (rowPairs && SampleBilinearRowPair8<kOpaque>(picture, fu, fv, w.u, w.v, Step(w.u, w.du, left - 1),
-                                                        Step(w.v, w.dv, left - 1), s)) {
-            inside = true;
-        } else {
-            s = SampleBilinear8<kOpaque>(picture, fu, fv, inside);
-        }
-        if (inside) {
-            alignas(32) uint32_t pixels[8] = {};
-            std::copy_n(row + x, left, pixels);
-            Store8<kMode>(pixels, _mm256_or_si256(s, opaqueBits), strength);
-            std::copy_n(pixels, left, row + x);
-            return;
-        }
+        if (!rowPairs || !SampleBilinearRowPair8<kOpaque>(picture, fu, fv, w.u, w.v, Step(w.u, w.du, left - 1),
+                                                          Step(w.v, w.dv, left - 1), s))
+            s = SampleBilinear8<kOpaque>(picture, fu, fv);
+        alignas(32) uint32_t pixels[8] = {};
+        std::copy_n(row + x, left, pixels);
+        Store8<kMode>(pixels, _mm256_or_si256(s, opaqueBits), strength);
+        std::copy_n(pixels, left, row + x);
+        return;
     }
     MapSpan<kMode, true>(row, x, xEnd, w, picture, opaque, strength);
 }

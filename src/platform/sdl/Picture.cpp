@@ -42,8 +42,10 @@ void Picture::ScanAlpha() {
     // visible, no bound holds in the directions leaving the picture across that edge.
     constexpr double kAcross = 1e-9;
     for (int k = 0; k < kOutlineSides; ++k) {
-        const bool leavesLeft = cosines[k] < kAcross, leavesRight = cosines[k] > -kAcross;
-        const bool leavesTop = sines[k] < kAcross, leavesBottom = sines[k] > -kAcross;
+        const bool leavesLeft = (cosines[k] < kAcross);
+        const bool leavesRight = (cosines[k] > -kAcross);
+        const bool leavesTop = (sines[k] < kAcross);
+        const bool leavesBottom = (sines[k] > -kAcross);
         if ((visibleX1 == 0 && leavesLeft) || (visibleX2 == width && leavesRight) || (visibleY1 == 0 && leavesTop) ||
             (visibleY2 == height && leavesBottom))
             outline[k] = DBL_MAX;
