@@ -496,8 +496,8 @@ __attribute__((target("avx2"))) inline void LoadNeighboursClamped(const Picture&
     const __m256i top = _mm256_mullo_epi32(ClampLanes(y0, lastY), width),
                   bottom = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(y0, one), lastY), width);
     const int* base = reinterpret_cast<const int*>(picture.pixels.data());
-    const __m256i index[4] = {_mm256_add_epi32(top, left), _mm256_add_epi32(top, right),
-                              _mm256_add_epi32(bottom, left), _mm256_add_epi32(bottom, right)};
+    const __m256i index[4] = {_mm256_add_epi32(top, left), _mm256_add_epi32(top, right), _mm256_add_epi32(bottom, left),
+                              _mm256_add_epi32(bottom, right)};
     for (int i = 0; i < 4; ++i) {
         alignas(32) int32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), index[i]);
