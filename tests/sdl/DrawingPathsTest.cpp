@@ -204,6 +204,66 @@ TEST_F(DrawingPaths, TurnedAndZoomedBigPicturesGiveThePixelsOfThePlainWay) {
     }
 }
 
+// Mappings that read beyond a picture's edges on every side read its nearest edge pixel in
+// every way: the fast paths leave out clamping only where every pixel of a row reads inside
+// the picture, and read whole rows of the picture only where a group of eight stays within
+// them. Unturned (as the background zoom), turned a little (a group reads one or two picture
+// rows) and flipped, shrunk and grown, nearest and mixed, opaque and with alpha.
+TEST_F(DrawingPaths, MappingsBeyondAPictureReadItsEdgesInEveryWay) {
+    auto picture = [](bool alpha) {
+        Picture p;
+        p.width = 37, p.height = 23;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                p.pixels.push_back((alpha ? uint32_t((x * 29 + y * 13) & 255) << 24 : 0xFF000000u) |
+                                   (uint32_t(x * 7) << 16) | (uint32_t(y * 11) << 8) | uint32_t((x * y) & 255));
+        p.ScanAlpha();
+        return p;
+    };
+    const Picture pictures[2] = {picture(false), picture(true)};
+    Canvas& canvas = Sdl().canvas;
+    auto frame = [&](int variant) {
+        canvas.SetClip(0, 0, canvas.Width(), canvas.Height());
+        canvas.SetBlend(kBlendNone, 0);
+        canvas.Clear();
+        for (int k = 0; k < 36; ++k) {
+            const Picture& p = pictures[k % 2];
+            const double scale = (k / 2) % 3 == 0 ? 0.31 : ((k / 2) % 3 == 1 ? 0.53 : 1.0);  // picture pixels a pixel
+            const double turn = (k / 6) % 2 == 0 ? 0.0 : 0.011 * (k % 5 - 2);
+            const double flipU = (k / 9) % 2 == 0 ? 1.0 : -1.0, flipV = k / 18 == 0 ? 1.0 : -1.0;
+            // Beyond the picture by a part of a pixel up to a few pixels, on every side or (rows
+            // beginning inside) on the far ones.
+            const double over = 0.35 + 0.8 * (k % 4), start = k % 3 == 0 ? -0.25 : over;
+            const double w = (p.width + start + over) / scale, h = (p.height + start + over) / scale;
+            const double left = 5.0 + 158.0 * (k % 6), top = 5.0 + 118.0 * (k / 6);
+            Affine m;
+            m.a = flipU * scale * std::cos(turn), m.b = -flipU * scale * std::sin(turn);
+            m.d = flipV * scale * std::sin(turn), m.e = flipV * scale * std::cos(turn);
+            const double u0 = flipU > 0 ? -start : p.width + start, v0 = flipV > 0 ? -start : p.height + start;
+            m.c = u0 - m.a * left - m.b * top, m.f = v0 - m.d * left - m.e * top;
+            const Point corners[4] = {{left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}};
+            canvas.SetBilinear((k + variant) % 3 != 0);
+            canvas.SetBlend(k % 4 == 3 ? kBlendAlpha : kBlendNone, 200);
+            canvas.MapPolygon(corners, 4, p, m, k % 3 != 2);
+        }
+        canvas.SetBilinear(false);
+        canvas.SetBlend(kBlendNone, 0);
+        return Screen();
+    };
+    const bool wide = canvas.UseWideRows(true);
+    for (int variant = 0; variant < 3; ++variant) {
+        canvas.SetSerial(true);
+        canvas.UseWideRows(false);
+        const std::vector<uint32_t> plain = frame(variant);
+        canvas.SetSerial(false);
+        canvas.UseWideRows(wide);
+        const std::vector<uint32_t> fast = frame(variant);
+        size_t differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != fast[i];
+        EXPECT_EQ(differing, 0u) << "variant " << variant;
+    }
+}
+
 // The blitting copies are made ahead on a helper once the pictures are loaded: those are the
 // copies drawn, and the pixels are the same as with copies made on first use.
 TEST_F(DrawingPaths, CopiesPreparedAheadAreTheOnesDrawnWithTheSamePixels) {

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -308,41 +309,65 @@ struct OutlineDirections {
 };
 const OutlineDirections outlineDirections;
 
-// Narrows the span [first, end) of row yc to the pixels that may read a visible pixel of the
-// picture; false when none may. A pixel left out reads nothing within a pixel of the outline
-// around the visible pixels (its own pixel, or the four a mix takes, lie within 0.71 of where
-// it reads; the steps of 1/65536 stray less than an eighth of a pixel over 4096 pixels), so it
-// reads only transparent pixels and drawing it would change nothing.
-bool VisibleColumns(const Picture& picture, const Affine& m, double yc, int& first, int& end) {
-    constexpr double kMargin = 2.0;
-    // A short span costs less to draw than to narrow.
-    constexpr int kShortest = 64;
-    if (!picture.hasOutline || end - first < kShortest || end - first > 4096) return true;
-    const double X = first + 0.5;
-    const double u = m.a * X + m.b * yc + m.c, v = m.d * X + m.e * yc + m.f;
-    const double uEnd = u + m.a * (end - first), vEnd = v + m.d * (end - first);
-    constexpr double kFar = 16384.0;  // the steps stay far from overflowing
-    if (!(std::abs(u) < kFar && std::abs(v) < kFar && std::abs(uEnd) < kFar && std::abs(vEnd) < kFar)) return true;
-    double low = 0.0, high = end - first;  // pixels from `first`
-    for (int k = 0; k < Picture::kOutlineSides; ++k) {
-        const double c = outlineDirections.cosine[k], s = outlineDirections.sine[k];
-        const double reach = c * m.a + s * m.d;  // per pixel along the row
-        const double room = picture.outline[k] + kMargin - (c * u + s * v);
-        if (reach > 0.0) {
-            high = std::min(high, room / reach);
-        } else if (reach < 0.0) {
-            low = std::max(low, room / reach);
-        } else if (room < 0.0) {
-            return false;
+// Narrows the span [first, end) of a row to the pixels that may read a visible pixel of the
+// picture. A pixel left out reads nothing within a pixel of the outline around the visible
+// pixels (its own pixel, or the four a mix takes, lie within 0.71 of where it reads; the steps
+// of 1/65536 stray less than an eighth of a pixel over 4096 pixels), so it reads only
+// transparent pixels and drawing it would change nothing. What depends only on the mapping is
+// worked out once a draw: a row then costs multiplications, not divisions.
+class VisibleColumns {
+public:
+    VisibleColumns(const Picture& picture, const Affine& m) : m(m) {
+        for (int k = 0; k < Picture::kOutlineSides; ++k) {
+            const double c = outlineDirections.cosine[k], s = outlineDirections.sine[k];
+            const double reach = c * m.a + s * m.d;  // per pixel along a row
+            const Side side{c, s, picture.outline[k] + kMargin, reach != 0.0 ? 1.0 / reach : 0.0};
+            if (reach > 0.0) {
+                ahead[aheadCount++] = side;
+            } else if (reach < 0.0) {
+                behind[behindCount++] = side;
+            } else {
+                level[levelCount++] = side;
+            }
         }
     }
-    if (!(low <= high)) return false;
-    const int newFirst = first + static_cast<int>(std::floor(low));
-    const int newEnd = std::min(end, first + static_cast<int>(std::ceil(high)) + 1);
-    if (newFirst >= newEnd) return false;
-    first = newFirst, end = newEnd;
-    return true;
-}
+    // A short span costs less to draw than to narrow.
+    static bool Worth(const Picture& picture, int first, int end) {
+        constexpr int kShortest = 64;
+        return picture.hasOutline && end - first >= kShortest && end - first <= 4096;
+    }
+    // False when no pixel of the span may.
+    bool Narrow(double yc, int& first, int& end) const {
+        const double X = first + 0.5;
+        const double u = m.a * X + m.b * yc + m.c, v = m.d * X + m.e * yc + m.f;
+        const double uEnd = u + m.a * (end - first), vEnd = v + m.d * (end - first);
+        constexpr double kFar = 16384.0;  // the steps stay far from overflowing
+        if (!(std::abs(u) < kFar && std::abs(v) < kFar && std::abs(uEnd) < kFar && std::abs(vEnd) < kFar)) return true;
+        double low = 0.0, high = end - first;  // pixels from `first`
+        for (int i = 0; i < levelCount; ++i)
+            if (level[i].Room(u, v) < 0.0) return false;
+        for (int i = 0; i < aheadCount; ++i) high = std::min(high, ahead[i].Room(u, v) * ahead[i].perReach);
+        for (int i = 0; i < behindCount; ++i) low = std::max(low, behind[i].Room(u, v) * behind[i].perReach);
+        if (!(low <= high)) return false;
+        const int newFirst = first + static_cast<int>(std::floor(low));
+        const int newEnd = std::min(end, first + static_cast<int>(std::ceil(high)) + 1);
+        if (newFirst >= newEnd) return false;
+        first = newFirst, end = newEnd;
+        return true;
+    }
+
+private:
+    static constexpr double kMargin = 2.0;
+    // A side of the outline: the room a position has before crossing it, and 1 / the room a
+    // step along a row uses up.
+    struct Side {
+        double c = 0.0, s = 0.0, limit = 0.0, perReach = 0.0;
+        double Room(double u, double v) const { return limit - (c * u + s * v); }
+    };
+    const Affine& m;
+    Side ahead[Picture::kOutlineSides], behind[Picture::kOutlineSides], level[Picture::kOutlineSides];
+    int aheadCount = 0, behindCount = 0, levelCount = 0;
+};
 
 // One row of a mapped picture, a pixel at a time: the plain way, which the others match.
 template <int kMode, bool kBilinear>
@@ -374,17 +399,48 @@ __attribute__((target("avx2"))) inline void Store8(uint32_t* dst, __m256i s, uin
     }
 }
 
+// Whether every one of `count` pixels from the walk's position reads inside the picture, its
+// steps never wrapping: then no position needs clamping, and a picture pixel's row and column
+// fit in 16 bits each.
+inline bool WalkStaysInside(const SpanWalk& w, int count, const Picture& picture) {
+    constexpr int kLargest = 32767;
+    if (count <= 0 || picture.width > kLargest || picture.height > kLargest) return false;
+    const int64_t uLimit = int64_t{picture.width} << 16, vLimit = int64_t{picture.height} << 16;
+    const int64_t uLast = w.u + int64_t{w.du} * (count - 1), vLast = w.v + int64_t{w.dv} * (count - 1);
+    return w.u >= 0 && w.u < uLimit && uLast >= 0 && uLast < uLimit && w.v >= 0 && w.v < vLimit && vLast >= 0 &&
+           vLast < vLimit;
+}
+
 template <int kMode>
 __attribute__((target("avx2"))) void MapSpanNearestWide(uint32_t* row, int xFirst, int xEnd, SpanWalk w,
                                                         const Picture& picture, uint32_t opaque, uint32_t strength) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.du)),
                   stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dv));
-    const __m256i zero = _mm256_setzero_si256(), lastX = _mm256_set1_epi32(picture.width - 1),
-                  lastY = _mm256_set1_epi32(picture.height - 1), width = _mm256_set1_epi32(picture.width);
     const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
     const int* base = reinterpret_cast<const int*>(picture.pixels.data());
     int x = xFirst;
+    if (WalkStaysInside(w, xEnd - xFirst, picture)) {
+        // Column and row side by side in 16-bit halves, so that one multiply-add gives the
+        // index: column * 1 + row * width.
+        const __m256i rowAndColumn = _mm256_set1_epi32(1 | (picture.width << 16));
+        const __m256i eightU = _mm256_set1_epi32(Step(0, w.du, 8)), eightV = _mm256_set1_epi32(Step(0, w.dv, 8));
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU),
+                v = _mm256_add_epi32(_mm256_set1_epi32(w.v), stepV);
+        for (; x + 8 <= xEnd; x += 8) {
+            const __m256i packed = _mm256_blend_epi16(_mm256_srli_epi32(u, 16), v, 0xAA);
+            alignas(32) int32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_madd_epi16(packed, rowAndColumn));
+            __m256i s = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]], base[at[5]],
+                                          base[at[6]], base[at[7]]);
+            Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
+            u = _mm256_add_epi32(u, eightU), v = _mm256_add_epi32(v, eightV);
+        }
+        w.u = Step(w.u, w.du, x - xFirst), w.v = Step(w.v, w.dv, x - xFirst);
+        return MapSpan<kMode, false>(row, x, xEnd, w, picture, opaque, strength);
+    }
+    const __m256i zero = _mm256_setzero_si256(), lastX = _mm256_set1_epi32(picture.width - 1),
+                  lastY = _mm256_set1_epi32(picture.height - 1), width = _mm256_set1_epi32(picture.width);
     for (; x + 8 <= xEnd; x += 8) {
         __m256i px = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(w.u), stepU), 16);
         __m256i py = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(w.v), stepV), 16);
@@ -426,22 +482,88 @@ __attribute__((target("avx2"))) inline void LoadNeighbours(const Picture& pictur
     }
 }
 
-// Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same three cases,
-// the same integer and single-precision steps), so the pixels do not depend on the processor.
-// Only where all four neighbours of every lane lie inside the picture; `inside` says so. A
-// picture without transparent pixels (kOpaque) always takes the plain weighted mean.
+// LoadNeighbours for lanes of which some read beyond the picture's edges: each neighbour's
+// column and row are clamped to the picture on their own, as SampleBilinearFixed clamps them.
+__attribute__((target("avx2"))) inline __m256i ClampLanes(__m256i v, int last) {
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(last));
+}
+
+__attribute__((target("avx2"))) inline void LoadNeighboursClamped(const Picture& picture, __m256i x0, __m256i y0,
+                                                                  __m256i p[4]) {
+    const __m256i one = _mm256_set1_epi32(1), width = _mm256_set1_epi32(picture.width);
+    const int lastX = picture.width - 1, lastY = picture.height - 1;
+    const __m256i left = ClampLanes(x0, lastX), right = ClampLanes(_mm256_add_epi32(x0, one), lastX);
+    const __m256i top = _mm256_mullo_epi32(ClampLanes(y0, lastY), width),
+                  bottom = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(y0, one), lastY), width);
+    const int* base = reinterpret_cast<const int*>(picture.pixels.data());
+    const __m256i index[4] = {_mm256_add_epi32(top, left), _mm256_add_epi32(top, right), _mm256_add_epi32(bottom, left),
+                              _mm256_add_epi32(bottom, right)};
+    for (int i = 0; i < 4; ++i) {
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index[i]);
+        p[i] = _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]], base[at[5]],
+                                 base[at[6]], base[at[7]]);
+    }
+}
+
 template <bool kOpaque>
-__attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& picture, __m256i fu, __m256i fv,
-                                                               bool& inside) {
+__attribute__((target("avx2"))) inline __m256i MixNeighbours8(const __m256i p[4], __m256i fu, __m256i fv);
+
+// Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same clamping at
+// the edges, the same three cases, the same integer and single-precision steps), so the pixels
+// do not depend on the processor. A picture without transparent pixels (kOpaque) always takes
+// the plain weighted mean.
+template <bool kOpaque>
+__attribute__((target("avx2"))) inline __m256i SampleBilinear8(const Picture& picture, __m256i fu, __m256i fv) {
     const __m256i x0 = _mm256_srai_epi32(fu, 16), y0 = _mm256_srai_epi32(fv, 16);
     const __m256i minusOne = _mm256_set1_epi32(-1);
     __m256i in = _mm256_and_si256(_mm256_cmpgt_epi32(x0, minusOne), _mm256_cmpgt_epi32(y0, minusOne));
     in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.width - 1), x0));
     in = _mm256_and_si256(in, _mm256_cmpgt_epi32(_mm256_set1_epi32(picture.height - 1), y0));
-    inside = _mm256_movemask_epi8(in) == -1;
-    if (!inside) return _mm256_setzero_si256();
     __m256i p[4];
-    LoadNeighbours(picture, _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(picture.width)), x0), p);
+    if (_mm256_movemask_epi8(in) == -1) {
+        LoadNeighbours(picture, _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(picture.width)), x0), p);
+    } else {
+        LoadNeighboursClamped(picture, x0, y0, p);
+    }
+    return MixNeighbours8<kOpaque>(p, fu, fv);
+}
+
+// The lanes' pixels `index` (0..15) of the sixteen in `low` and `high`.
+__attribute__((target("avx2"))) inline __m256i PickOf16(__m256i low, __m256i high, __m256i index) {
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index), _mm256_permutevar8x32_epi32(high, index),
+                              _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7)));
+}
+
+// SampleBilinear8 where all eight lanes read the same two picture rows within sixteen columns,
+// as a picture scaled without turning, or turned a little, is read: the neighbours come from
+// four plain loads of eight. False (and nothing sampled) for a group that does not.
+// `u7`, `v7`: the last lane's position.
+template <bool kOpaque>
+__attribute__((target("avx2"))) inline bool SampleBilinearRowPair8(const Picture& picture, __m256i fu, __m256i fv,
+                                                                   int32_t u0, int32_t v0, int32_t u7, int32_t v7,
+                                                                   __m256i& out) {
+    const int y = v0 >> 16;
+    if (y != (v7 >> 16) || y < 0 || y + 1 >= picture.height) return false;
+    const int first = std::min(u0, u7) >> 16, last = std::max(u0, u7) >> 16;
+    if (first < 0 || last + 1 >= picture.width || last - first > 14) return false;
+    const size_t at = static_cast<size_t>(y) * picture.width + first;
+    if (at + picture.width + 16 > picture.pixels.size()) return false;
+    const __m256i* top = reinterpret_cast<const __m256i*>(picture.pixels.data() + at);
+    const __m256i* bottom = reinterpret_cast<const __m256i*>(picture.pixels.data() + at + picture.width);
+    const __m256i topLow = _mm256_loadu_si256(top), topHigh = _mm256_loadu_si256(top + 1);
+    const __m256i bottomLow = _mm256_loadu_si256(bottom), bottomHigh = _mm256_loadu_si256(bottom + 1);
+    const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(fu, 16), _mm256_set1_epi32(first));
+    const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
+    const __m256i p[4] = {PickOf16(topLow, topHigh, index), PickOf16(topLow, topHigh, next),
+                          PickOf16(bottomLow, bottomHigh, index), PickOf16(bottomLow, bottomHigh, next)};
+    out = MixNeighbours8<kOpaque>(p, fu, fv);
+    return true;
+}
+
+// The mix of SampleBilinear8 once the neighbours are loaded.
+template <bool kOpaque>
+__attribute__((target("avx2"))) inline __m256i MixNeighbours8(const __m256i p[4], __m256i fu, __m256i fv) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i alpha0 = _mm256_and_si256(p[0], alphaMask);
@@ -508,34 +630,41 @@ __attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFir
                   stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dv));
     const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
     int x = xFirst;
+    // Only where a group's eight lanes can read the same rows, and their steps stay far from
+    // wrapping, so that a group's first and last lane bound it.
+    const bool rowPairs = std::abs(int64_t{w.du}) <= (2 << 16) && 7 * std::abs(int64_t{w.dv}) < (1 << 16);
     for (; x + 8 <= xEnd; x += 8) {
-        bool inside = false;
-        __m256i s = SampleBilinear8<kOpaque>(picture, _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU),
-                                             _mm256_add_epi32(_mm256_set1_epi32(w.v), stepV), inside);
-        if (inside) {
+        const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU),
+                      fv = _mm256_add_epi32(_mm256_set1_epi32(w.v), stepV);
+        __m256i s;
+        if (rowPairs &&
+            SampleBilinearRowPair8<kOpaque>(picture, fu, fv, w.u, w.v, Step(w.u, w.du, 7), Step(w.v, w.dv, 7), s)) {
             Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
             w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
-        } else {
-            MapSpan<kMode, true>(row, x, x + 8, w, picture, opaque, strength);
-            w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
+            continue;
         }
+        s = SampleBilinear8<kOpaque>(picture, fu, fv);
+        Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
+        w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
     }
     // The last few pixels (all of a thin shape's row) as one group, the lanes beyond the end
     // reading where the last pixel reads, and only the pixels of the span put back.
     const int left = xEnd - x;
     if (left >= 2) {
         const __m256i tailLanes = _mm256_min_epi32(lanes, _mm256_set1_epi32(left - 1));
-        bool inside = false;
-        __m256i s = SampleBilinear8<kOpaque>(
-            picture, _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
-            _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv))), inside);
-        if (inside) {
-            alignas(32) uint32_t pixels[8] = {};
-            std::copy_n(row + x, left, pixels);
-            Store8<kMode>(pixels, _mm256_or_si256(s, opaqueBits), strength);
-            std::copy_n(pixels, left, row + x);
-            return;
-        }
+        const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u),
+                                            _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.du))),
+                      fv = _mm256_add_epi32(_mm256_set1_epi32(w.v),
+                                            _mm256_mullo_epi32(tailLanes, _mm256_set1_epi32(w.dv)));
+        __m256i s;
+        if (!rowPairs || !SampleBilinearRowPair8<kOpaque>(picture, fu, fv, w.u, w.v, Step(w.u, w.du, left - 1),
+                                                          Step(w.v, w.dv, left - 1), s))
+            s = SampleBilinear8<kOpaque>(picture, fu, fv);
+        alignas(32) uint32_t pixels[8] = {};
+        std::copy_n(row + x, left, pixels);
+        Store8<kMode>(pixels, _mm256_or_si256(s, opaqueBits), strength);
+        std::copy_n(pixels, left, row + x);
+        return;
     }
     MapSpan<kMode, true>(row, x, xEnd, w, picture, opaque, strength);
 }
@@ -777,12 +906,16 @@ void Canvas::Execute(const Command& c, int bandY1, int bandY2) {
             uint32_t opaque = shape.transparent ? 0u : 0xFF000000u;
             // Only transparent pixels lie beyond the outline of what a picture shows.
             const bool skipHidden = !serial && shape.transparent && picture.hasAlpha;
+            std::optional<VisibleColumns> visible;  // made for the first long span
             ForEachPolygonSpan(
                 shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xOrigin, int xEnd) {
                     const double yc = y + 0.5;
                     const Affine& m = shape.toPicture;
                     int xFirst = xOrigin;
-                    if (skipHidden && !VisibleColumns(picture, m, yc, xFirst, xEnd)) return;
+                    if (skipHidden && VisibleColumns::Worth(picture, xFirst, xEnd)) {
+                        if (!visible) visible.emplace(picture, m);
+                        if (!visible->Narrow(yc, xFirst, xEnd)) return;
+                    }
                     uint32_t* row = Row(y);
                     if (c.mode == kBlendAdd) {
                         MapSpanIn<kBlendAdd>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, k);

@@ -38,6 +38,18 @@ void Picture::ScanAlpha() {
             for (const auto& c : corners) outline[k] = std::max(outline[k], cosines[k] * c[0] + sines[k] * c[1]);
     }
     hasOutline = visibleY2 > visibleY1;
+    // A position beyond the picture reads its nearest edge pixel: where one of those is
+    // visible, no bound holds in the directions leaving the picture across that edge.
+    constexpr double kAcross = 1e-9;
+    for (int k = 0; k < kOutlineSides; ++k) {
+        const bool leavesLeft = (cosines[k] < kAcross);
+        const bool leavesRight = (cosines[k] > -kAcross);
+        const bool leavesTop = (sines[k] < kAcross);
+        const bool leavesBottom = (sines[k] > -kAcross);
+        if ((visibleX1 == 0 && leavesLeft) || (visibleX2 == width && leavesRight) || (visibleY1 == 0 && leavesTop) ||
+            (visibleY2 == height && leavesBottom))
+            outline[k] = DBL_MAX;
+    }
 }
 
 SpriteBuilder::SpriteBuilder(int w, int h)
