@@ -512,6 +512,14 @@ void RestoreDrawState() { Sdl().canvas.Restore(Sdl().savedDrawState); }
 
 int64_t HelperCpuNanoseconds() { return Sdl().canvas.HelperCpuNanoseconds(); }
 
+// The plain way renders every text where it is first drawn.
+bool PreparesTexts() { return Sdl().up && !Sdl().plainDrawing; }
+
+void PrepareText(const char* sjisText, Colour colour, int32_t font, Colour edgeColour) {
+    if (!PreparesTexts() || font < TextRenderer::kDefaultFont) return;
+    Sdl().text.Prepare(font, sjisText, colour, edgeColour);
+}
+
 void SetPlainDrawing(bool on) {
     SdlBackend& s = Sdl();
     s.plainDrawing = on;
