@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -221,7 +222,7 @@ TEST(TextsAhead, TextsRenderedAheadGiveThePixelsOfTextsRenderedWhereDrawn) {
     constexpr int kRowHeight = 100;
     // Draws every case over a striped background and returns the screen's pixels; `ahead`
     // renders them on the preparer first.
-    auto drawAll = [&](bool ahead, int& renderedWhereDrawn, int& renderedAhead) {
+    auto drawAll = [&](bool ahead, int& renderedWhereDrawn, int& renderedAhead, std::vector<int>& widths) {
         platform_hooks::SetHeadless(true);
         EXPECT_EQ(PlatformInit(), 0) << PlatformLastError();
         EXPECT_TRUE(platform_hooks::PreparesTexts());
@@ -244,6 +245,9 @@ TEST(TextsAhead, TextsRenderedAheadGiveThePixelsOfTextsRenderedWhereDrawn) {
         }
         renderedWhereDrawn = Sdl().text.Rasterised() - before;
         renderedAhead = Sdl().text.Preparer().Made();
+        widths.clear();  // measured ahead too, for the default font's texts (the attacks' names)
+        for (const Case& c : cases)
+            if (!c.face) widths.push_back(TextWidthDefaultFont(c.text, static_cast<int>(std::strlen(c.text)), 0));
         std::vector<uint32_t> pixels;
         for (int y = 0; y < 720; ++y)
             for (int x = 0; x < 960; ++x) pixels.push_back(Sdl().canvas.PixelAt(x, y));
@@ -251,11 +255,13 @@ TEST(TextsAhead, TextsRenderedAheadGiveThePixelsOfTextsRenderedWhereDrawn) {
         return pixels;
     };
     int whereDrawn = 0, ahead = 0;
-    std::vector<uint32_t> prepared = drawAll(true, whereDrawn, ahead);
+    std::vector<int> widthsAhead, widthsOnTheSpot;
+    std::vector<uint32_t> prepared = drawAll(true, whereDrawn, ahead, widthsAhead);
     EXPECT_EQ(ahead, static_cast<int>(std::size(cases)));
     EXPECT_EQ(whereDrawn, 0) << "a text prepared ahead was rendered again where drawn";
-    std::vector<uint32_t> onTheSpot = drawAll(false, whereDrawn, ahead);
+    std::vector<uint32_t> onTheSpot = drawAll(false, whereDrawn, ahead, widthsOnTheSpot);
     EXPECT_EQ(whereDrawn, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(widthsAhead, widthsOnTheSpot);
     ASSERT_EQ(prepared.size(), onTheSpot.size());
     for (size_t i = 0; i < prepared.size(); ++i)
         ASSERT_EQ(prepared[i], onTheSpot[i]) << "at " << i % 960 << "," << i / 960 << " (row "

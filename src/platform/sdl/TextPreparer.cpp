@@ -49,6 +49,17 @@ std::optional<Sprite> TextPreparer::Take(const std::string& key) {
     return sprite;
 }
 
+std::string TextPreparer::WidthKey(const std::string& faceKey, const std::string& utf8) {
+    return faceKey + '\0' + utf8;
+}
+
+std::optional<int> TextPreparer::Width(const std::string& widthKey) const {
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = widths.find(widthKey);
+    if (found == widths.end()) return std::nullopt;
+    return found->second;
+}
+
 void TextPreparer::WaitUntilDone() {
     std::unique_lock<std::mutex> hold(lock);
     changed.wait(hold, [this] { return (queue.empty() && busy == 0) || !worker.joinable(); });
@@ -70,6 +81,7 @@ void TextPreparer::Stop() {
     queue.clear();
     queued.clear();
     done.clear();
+    widths.clear();
     made = 0;
 }
 
@@ -109,6 +121,8 @@ void TextPreparer::Run() {
         TTF_Font* face = FaceFor(job.face, false);
         TTF_Font* edge = job.edged ? FaceFor(job.face, true) : nullptr;
         std::optional<Sprite> sprite;
+        int width = 0;
+        const bool measured = face && TTF_SizeUTF8(face, job.utf8.c_str(), &width, nullptr) == 0;
         if (face && (edge || !job.edged)) {
             if (SDL_Surface* surface = draw(face, edge, job.face.edgeSize, job.utf8, job.rgb, job.edgeRgb)) {
                 Picture picture;
@@ -117,6 +131,7 @@ void TextPreparer::Run() {
             }
         }
         hold.lock();
+        if (measured) widths[WidthKey(job.face.key, job.utf8)] = width;
         if (sprite) {
             done.emplace(job.key, std::move(*sprite));
             ++made;

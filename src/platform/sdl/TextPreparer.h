@@ -50,6 +50,10 @@ public:
     void Add(Job job);
     // The finished sprite for `key`, taken out; none when it is not (yet) made.
     std::optional<Sprite> Take(const std::string& key);
+    // The width of a queued text in its face (TTF_SizeUTF8's), by WidthKey; none when not
+    // (yet) measured.
+    std::optional<int> Width(const std::string& widthKey) const;
+    static std::string WidthKey(const std::string& faceKey, const std::string& utf8);
     void WaitUntilDone();  // every text queued so far is made (or failed)
     void Stop();           // the thread ends, its fonts are closed, what was not taken goes
     int Made() const;      // texts made since the last Stop
@@ -70,6 +74,7 @@ private:
     std::deque<Job> queue;
     std::unordered_set<std::string> queued;  // every key ever queued since the last Stop
     std::unordered_map<std::string, Sprite> done;
+    std::unordered_map<std::string, int> widths;
     int busy = 0;  // jobs taken from the queue and not yet finished
     int made = 0;
     bool stopping = false;

@@ -238,8 +238,10 @@ int TextRenderer::Width(const char* sjisText, int lengthInBytes) {
     Font* font = Find(kDefaultFont);
     if (!font || !sjisText || lengthInBytes <= 0) return 0;
     size_t length = strnlen(sjisText, static_cast<size_t>(lengthInBytes));
+    const std::string text = SjisToUtf8(sjisText, length);
+    if (std::optional<int> measured = preparer.Width(TextPreparer::WidthKey(font->key, text))) return *measured;
     int width = 0;
-    if (TTF_SizeUTF8(font->face, SjisToUtf8(sjisText, length).c_str(), &width, nullptr) != 0) return 0;
+    if (TTF_SizeUTF8(font->face, text.c_str(), &width, nullptr) != 0) return 0;
     return width;
 }
 
