@@ -36,9 +36,8 @@
 // Run from the build folder (it reads dat/):
 //   bench/bench_game [--unpaced] [--frames N (cap)] [--naive-every 30] [--times FILE]
 //   bench/bench_game_null [--frames N (cap)] [--times FILE]
-// --times writes "FRAME SCREEN ATTACK CPU_MS WALL_MS ELAPSED_MS SCHEDULED_MS" a line for every
-// frame (elapsed: with the pacing's sleep; scheduled: the game thread on a processor and
-// waiting for one).
+// --times writes "FRAME SCREEN ATTACK CPU_MS WALL_MS ELAPSED_MS" a line for every frame
+// (elapsed: wall with the pacing's sleep).
 #include <time.h>
 
 #ifdef BENCH_SDL
@@ -336,20 +335,8 @@ struct Frame {
     int bullets;
     double cpu;
     double wall;
-    double elapsed;      // wall with the pacing's sleep
-    double gameRunning;  // the game's thread on a processor, and waiting for one, by the scheduler
+    double elapsed;  // wall with the pacing's sleep: the helpers may work meanwhile
 };
-
-// The scheduler's account of the calling thread: milliseconds on a processor plus milliseconds
-// waiting in a run queue (Linux's schedstat); 0 where there is none.
-double ScheduledMilliseconds() {
-    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!f) return 0;
-    unsigned long long onCpu = 0, waiting = 0;
-    int got = std::fscanf(f, "%llu %llu", &onCpu, &waiting);
-    std::fclose(f);
-    return got == 2 ? static_cast<double>(onCpu + waiting) * 1e-6 : 0;
-}
 
 struct Run {
     Options options;
@@ -360,7 +347,7 @@ struct Run {
     int battleStart = 0;
     int screenBefore = 0;
     bool battleOver = false;
-    double cpuMark = 0, wallMark = 0, scheduledMark = 0;
+    double cpuMark = 0, wallMark = 0;
     int64_t sleptMark = 0;
     int helpers = 0;
     std::string videoDriver;
@@ -397,7 +384,6 @@ struct Run {
             r->cpuMark = CpuMilliseconds();
             r->wallMark = WallMilliseconds();
             r->sleptMark = SleptMicroseconds();
-            r->scheduledMark = ScheduledMilliseconds();
             r->helpers = HelperThreads();
             r->videoDriver = VideoDriver();
         }
@@ -430,7 +416,6 @@ struct Run {
         double cpu = CpuMilliseconds() - r->cpuMark;
         double elapsed = WallMilliseconds() - r->wallMark;
         double wall = elapsed - static_cast<double>(SleptMicroseconds() - r->sleptMark) / 1000.0;
-        double scheduled = ScheduledMilliseconds() - r->scheduledMark;
         int screen = static_cast<int>(game.screen);
         bool inBattle = r->screenBefore >= static_cast<int>(Screen::PlayStart);
         if (screen == static_cast<int>(Screen::PlayStart)) {
@@ -441,8 +426,8 @@ struct Run {
         int bullets = 0;
         if (inBattle)
             for (const Bullet& b : game.boss.bullets) bullets += b.IsLive();
-        r->frames.push_back(Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, bullets, cpu,
-                                  wall, elapsed, scheduled});
+        r->frames.push_back(Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, bullets,
+                                  cpu, wall, elapsed});
         r->screenBefore = screen;
         if (r->naive.recording) {
             r->naive.recording = false;
@@ -462,20 +447,17 @@ struct Run {
         r->cpuMark = CpuMilliseconds();
         r->wallMark = WallMilliseconds();
         r->sleptMark = SleptMicroseconds();
-        r->scheduledMark = ScheduledMilliseconds();
         return keepGoing && !r->battleOver && frame < r->options.cap;
     }
 };
 
 // On a virtual machine the threads' processor clocks now and then jump ahead (by about 100 ms
 // here): a frame then shows more processor time than its threads could have used in its
-// elapsed time, or its game thread more time on a processor and waiting for one than has
-// elapsed. Such a frame's processor time is no measurement; it is left out of the figures and
-// listed. Slack: the clocks' granularity and the helpers' time read at the frame's edges.
+// elapsed time. Such a frame's processor time is no measurement; it is left out of the figures
+// and listed. Slack: the clocks' granularity and the helpers' time read at the frame's edges.
 constexpr double kJumpSlackMs = 2.0;
-bool ClockJumped(const Frame& f, int threads) {
-    return f.cpu > f.wall * threads + kJumpSlackMs || f.gameRunning > f.elapsed + kJumpSlackMs;
-}
+constexpr double kBudgetMs = 8.0;  // frames above it are listed with their elapsed time
+bool ClockJumped(const Frame& f, int threads) { return f.cpu > f.elapsed * threads + kJumpSlackMs; }
 int usableThreads = 1;  // the game's thread and its drawing helpers, at most one per processor
 
 void PrintStats(const char* label, const std::vector<Frame>& frames, bool (*keep)(const Frame&, int), int arg) {
@@ -527,8 +509,8 @@ int main(int argc, char** argv) {
     if (!options.times.empty()) {
         if (FILE* f = std::fopen(options.times.c_str(), "w")) {
             for (const Frame& fr : run.frames)
-                std::fprintf(f, "%d %d %d %.4f %.4f %.4f %.4f\n", fr.frame, fr.screen, fr.attack, fr.cpu, fr.wall,
-                             fr.elapsed, fr.gameRunning);
+                std::fprintf(f, "%d %d %d %.4f %.4f %.4f\n", fr.frame, fr.screen, fr.attack, fr.cpu, fr.wall,
+                             fr.elapsed);
             if (std::fclose(f) != 0) std::fprintf(stderr, "bench_game: writing %s failed\n", options.times.c_str());
         } else {
             std::fprintf(stderr, "bench_game: cannot write %s\n", options.times.c_str());
@@ -544,12 +526,18 @@ int main(int argc, char** argv) {
     for (const Frame& f : run.frames)
         if (ClockJumped(f, usableThreads)) jumps.push_back(&f);
     std::printf(
-        "left out: %zu frame(s) whose processor time exceeds what %d thread(s) could use in their elapsed time, or "
-        "whose game thread was on a processor and waiting for one longer than elapsed (+%.0f ms): the clocks "
-        "jumped%s",
+        "left out: %zu frame(s) whose processor time exceeds what %d thread(s) could use in their elapsed time "
+        "(+%.0f ms): the processor clocks jumped%s",
         jumps.size(), usableThreads, kJumpSlackMs, jumps.empty() ? "\n" : ";");
     for (const Frame* f : jumps) std::printf(" %d (cpu %.1f in %.1f)", f->frame, f->cpu, f->wall);
     if (!jumps.empty()) std::printf("\n");
+    int over = 0;
+    for (const Frame& f : run.frames) over += !ClockJumped(f, usableThreads) && f.cpu > kBudgetMs;
+    std::printf("frames above %.0f ms of processor time: %d;", kBudgetMs, over);
+    for (const Frame& f : run.frames)
+        if (!ClockJumped(f, usableThreads) && f.cpu > kBudgetMs)
+            std::printf(" %d (attack %d, cpu %.1f in %.1f elapsed)", f.frame, f.attack, f.cpu, f.elapsed);
+    std::printf("\n");
     std::printf("%-24s %7s | %-20s | %-20s | %s\n", "", "frames", "cpu  p50    p99    max", "wall p50    p99    max",
                 "dearest (cpu): frame, live bullets, beam");
     PrintStats(
@@ -580,8 +568,7 @@ int main(int argc, char** argv) {
     std::printf(
         "blitting copies made in frames (none ready when first drawn): %d, %d of them in the battle; texts rendered "
         "in frames: %d (changing figures among them), rendered ahead off the game's thread: %d\n",
-        run.blitCopiesInFrames, run.blitCopiesInFrames - run.blitCopiesBeforeBattle, run.textsInFrames,
-        run.textsAhead);
+        run.blitCopiesInFrames, run.blitCopiesInFrames - run.blitCopiesBeforeBattle, run.textsInFrames, run.textsAhead);
     Stats n = Summarize(run.naiveMs), ratio = Summarize(run.ratios);
     std::printf(
         "naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"

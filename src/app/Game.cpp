@@ -89,7 +89,9 @@ Game::Game() {
 Game::~Game() = default;
 
 void Game::PrepareTexts() const {
-    auto prepare = [](const char* text, Colour colour, int32_t font) { platform_hooks::PrepareText(text, colour, font, 0); };
+    auto prepare = [](const char* text, Colour colour, int32_t font) {
+        platform_hooks::PrepareText(text, colour, font, 0);
+    };
     if (title) {
         prepare(kGameTitle, White(), title->font);
         prepare("Press Z", White(), title->font);

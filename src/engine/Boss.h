@@ -33,7 +33,7 @@ public:
     ~Boss();
     Boss(const Boss&) = delete;
     Boss& operator=(const Boss&) = delete;
-    void Load();  // pictures, then sounds with their volumes
+    void Load();                // pictures, then sounds with their volumes
     void PrepareNames() const;  // every attack's name, see platform_hooks::PrepareText
 
     // --- pools ---------------------------------------------------------------------------

@@ -47,8 +47,7 @@ void SideBoard::Draw(int32_t lives, int32_t bombs, int32_t grazeCount, int32_t d
 
 // The labels, the graze count of a battle's start and every difficulty; the marks.
 void SideBoard::PrepareTexts() const {
-    for (const char* label : {kPlayerLabel, kBombLabel})
-        platform_hooks::PrepareText(label, White(), boardFont, 0);
+    for (const char* label : {kPlayerLabel, kBombLabel}) platform_hooks::PrepareText(label, White(), boardFont, 0);
     char graze[32];
     std::snprintf(graze, sizeof graze, kGrazeFormat, 0);
     platform_hooks::PrepareText(graze, White(), boardFont, 0);

@@ -264,8 +264,8 @@ TEST(TextsAhead, TextsRenderedAheadGiveThePixelsOfTextsRenderedWhereDrawn) {
     EXPECT_EQ(widthsAhead, widthsOnTheSpot);
     ASSERT_EQ(prepared.size(), onTheSpot.size());
     for (size_t i = 0; i < prepared.size(); ++i)
-        ASSERT_EQ(prepared[i], onTheSpot[i]) << "at " << i % 960 << "," << i / 960 << " (row "
-                                             << i / 960 / kRowHeight << ")";
+        ASSERT_EQ(prepared[i], onTheSpot[i])
+            << "at " << i % 960 << "," << i / 960 << " (row " << i / 960 / kRowHeight << ")";
     // The texts are drawn at all: each row differs from the bare background somewhere.
     EXPECT_NE(prepared[(5 + 20) * 960 + 30], prepared[(5 + 20) * 960 + 900]);
 }
