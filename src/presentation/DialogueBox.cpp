@@ -103,7 +103,7 @@ bool DialogueBox::ReadRecord() {
 }
 
 void DialogueBox::PrepareLines(const char* scriptPath) const {
-    int32_t file = OpenDataFile(scriptPath, 0);
+    int32_t file = platform_hooks::OpenDataFileQuietly(scriptPath);
     if (file == 0) return;  // said when the battle opens it
     int lineMode = 0;
     int lineFace = 0;

@@ -232,6 +232,7 @@ TEST(TextsAhead, TextsRenderedAheadGiveThePixelsOfTextsRenderedWhereDrawn) {
         if (ahead) {
             for (size_t i = 0; i < std::size(cases); ++i)
                 platform_hooks::PrepareText(cases[i].text, cases[i].colour, fonts[i], cases[i].edge);
+            Sdl().text.Preparer().Start();  // as the title's first shown frame does
             Sdl().text.Preparer().WaitUntilDone();
         }
         int before = Sdl().text.Rasterised();

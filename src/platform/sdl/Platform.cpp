@@ -234,8 +234,12 @@ int PresentFrame() {
     if (!s.up) return -1;
     ++s.presentedFrames;
     // The game has loaded its pictures and the title is on the screen: the copies the later
-    // screens blit are made meanwhile, so that none is made in the frame that first shows it.
-    if (s.presentedFrames == kPrepareAfterPresents && !s.plainDrawing) s.images.PrepareAhead();
+    // screens blit and their texts are made meanwhile, so that none is made in the frame that
+    // first shows it, and none adds to the start-up.
+    if (s.presentedFrames == kPrepareAfterPresents && !s.plainDrawing) {
+        s.images.PrepareAhead();
+        s.text.Preparer().Start();  // the texts handed to PrepareText at load
+    }
     if (s.headless) return 0;
     Canvas::State saved = s.canvas.Save();
     s.canvas.SetBlend(kBlendNone, 0);

@@ -32,11 +32,16 @@ void TextPreparer::Add(Job job) {
     std::lock_guard<std::mutex> hold(lock);
     if (!queued.insert(job.key).second) return;
     queue.push_back(std::move(job));
-    if (!worker.joinable()) {
-        stopping = false;
-        worker = std::thread([this] { Run(); });
-    }
     changed.notify_all();
+#endif
+}
+
+void TextPreparer::Start() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    std::lock_guard<std::mutex> hold(lock);
+    if (worker.joinable()) return;
+    stopping = false;
+    worker = std::thread([this] { Run(); });
 #endif
 }
 

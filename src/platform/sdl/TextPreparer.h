@@ -46,8 +46,10 @@ public:
     TextPreparer(const TextPreparer&) = delete;
     TextPreparer& operator=(const TextPreparer&) = delete;
 
-    // Queues a text; the thread starts with the first one. A key queued before is left alone.
+    // Queues a text; a key queued before is left alone.
     void Add(Job job);
+    // The thread starts on what is queued and what is queued later; again after a Stop.
+    void Start();
     // The finished sprite for `key`, taken out; none when it is not (yet) made.
     std::optional<Sprite> Take(const std::string& key);
     // The width of a queued text in its face (TTF_SizeUTF8's), by WidthKey; none when not
