@@ -17,13 +17,17 @@
 //   wall   elapsed time of the turn without the pacing's sleep (on a busy machine it includes
 //          time given to other programs).
 // Paced (the default): the real clock, each frame waiting for its slot as in the game.
-// --unpaced: a virtual clock, frames back to back (cheaper: caches stay warm).
+// --unpaced: a virtual clock, frames back to back (cheaper: caches stay warm); the title's
+// last frame waits (untimed) for what the helper threads make ahead while the title shows.
 // Every --naive-every frames (default 30) the frame's drawing operations are also drawn the
 // naive way, after the frame and not counted in it: SDL's software renderer with one
 // SDL_RenderCopyExF per picture, SDL_RenderGeometry for stretched ones, textures made once
 // per picture; the ratio compares that drawing alone with our whole frame.
 // Left out: the X server's work of showing a window (there is none offscreen), start-up
-// (see bench_startup) and the menus before the battle (counted apart).
+// (see bench_startup) and the menus before the battle (counted apart), and frames whose
+// processor clocks jumped (more processor time than their threads could use in their elapsed
+// time: listed apart). It also counts the blitting copies and texts made in frames rather
+// than ahead.
 //
 // bench_game_null runs the same script through a platform that does nothing: the game logic
 // alone (menus, player, boss, attacks, conversation, background and side board, and the
@@ -32,7 +36,8 @@
 // Run from the build folder (it reads dat/):
 //   bench/bench_game [--unpaced] [--frames N (cap)] [--naive-every 30] [--times FILE]
 //   bench/bench_game_null [--frames N (cap)] [--times FILE]
-// --times writes "FRAME SCREEN ATTACK CPU_MS WALL_MS" a line for every frame.
+// --times writes "FRAME SCREEN ATTACK CPU_MS WALL_MS ELAPSED_MS" a line for every frame
+// (elapsed: wall with the pacing's sleep).
 #include <time.h>
 
 #ifdef BENCH_SDL
@@ -45,6 +50,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -293,6 +299,13 @@ private:
 
 int64_t SleptMicroseconds() { return Sdl().sleptMicroseconds; }
 int HelperThreads() { return Sdl().canvas.HelperThreads(); }
+int BlitCopiesMadeInFrames() { return Sdl().images.MadeWhereDrawn(); }
+int TextsRenderedInFrames() { return Sdl().text.Rasterised(); }
+int TextsPreparedAhead() { return Sdl().text.Preparer().Made(); }
+void WaitForWorkAhead() {
+    Sdl().images.WaitForPrepared();
+    Sdl().text.Preparer().WaitUntilDone();
+}
 std::string VideoDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver ? driver : "none";
@@ -306,6 +319,10 @@ struct NaiveDrawing {
 };
 int64_t SleptMicroseconds() { return 0; }
 int HelperThreads() { return 0; }
+int BlitCopiesMadeInFrames() { return 0; }
+int TextsRenderedInFrames() { return 0; }
+int TextsPreparedAhead() { return 0; }
+void WaitForWorkAhead() {}
 std::string VideoDriver() { return "no"; }
 #endif
 
@@ -318,6 +335,7 @@ struct Frame {
     int bullets;
     double cpu;
     double wall;
+    double elapsed;  // wall with the pacing's sleep: the helpers may work meanwhile
 };
 
 struct Run {
@@ -335,6 +353,9 @@ struct Run {
     std::string videoDriver;
     double stillStart[2][2] = {};
     double stillShare[2] = {-1, -1};
+    // Counted at the end of the last frame, before the platform ends.
+    int blitCopiesInFrames = 0, textsInFrames = 0, textsAhead = 0;
+    int blitCopiesBeforeBattle = 0;
 
     explicit Run(const Options& o) : options(o) {}
 
@@ -393,17 +414,20 @@ struct Run {
         Run* r = static_cast<Run*>(self);
         r->MeasureStill(frame);
         double cpu = CpuMilliseconds() - r->cpuMark;
-        double wall = WallMilliseconds() - r->wallMark -
-                      static_cast<double>(SleptMicroseconds() - r->sleptMark) / 1000.0;
+        double elapsed = WallMilliseconds() - r->wallMark;
+        double wall = elapsed - static_cast<double>(SleptMicroseconds() - r->sleptMark) / 1000.0;
         int screen = static_cast<int>(game.screen);
         bool inBattle = r->screenBefore >= static_cast<int>(Screen::PlayStart);
-        if (screen == static_cast<int>(Screen::PlayStart)) r->battleStart = frame + 1;
+        if (screen == static_cast<int>(Screen::PlayStart)) {
+            r->battleStart = frame + 1;
+            r->blitCopiesBeforeBattle = BlitCopiesMadeInFrames();
+        }
         if (inBattle && screen == static_cast<int>(Screen::Menu)) r->battleOver = true;
         int bullets = 0;
         if (inBattle)
             for (const Bullet& b : game.boss.bullets) bullets += b.IsLive();
-        r->frames.push_back(
-            Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, bullets, cpu, wall});
+        r->frames.push_back(Frame{frame, screen, inBattle ? game.boss.attackIndex : -1, game.player.beamOn, bullets,
+                                  cpu, wall, elapsed});
         r->screenBefore = screen;
         if (r->naive.recording) {
             r->naive.recording = false;
@@ -414,6 +438,12 @@ struct Run {
         // The ship cannot die and always has bombs.
         if (game.bossResult == kDrivePlayerHit) game.bossResult = kDriveNothing;
         if (inBattle) game.player.bombs = 2;
+        // Unpaced, the title's ten seconds pass in a blink: the copies and texts made ahead while
+        // it shows are waited for at its end, as its ten seconds would have let them be made.
+        if (!r->options.paced && frame == kStillFrames - 1) WaitForWorkAhead();
+        r->blitCopiesInFrames = BlitCopiesMadeInFrames();
+        r->textsInFrames = TextsRenderedInFrames();
+        r->textsAhead = TextsPreparedAhead();
         r->cpuMark = CpuMilliseconds();
         r->wallMark = WallMilliseconds();
         r->sleptMark = SleptMicroseconds();
@@ -421,11 +451,20 @@ struct Run {
     }
 };
 
+// On a virtual machine the threads' processor clocks now and then jump ahead (by about 100 ms
+// here): a frame then shows more processor time than its threads could have used in its
+// elapsed time. Such a frame's processor time is no measurement; it is left out of the figures
+// and listed. Slack: the clocks' granularity and the helpers' time read at the frame's edges.
+constexpr double kJumpSlackMs = 2.0;
+constexpr double kBudgetMs = 8.0;  // frames above it are listed with their elapsed time
+bool ClockJumped(const Frame& f, int threads) { return f.cpu > f.elapsed * threads + kJumpSlackMs; }
+int usableThreads = 1;  // the game's thread and its drawing helpers, at most one per processor
+
 void PrintStats(const char* label, const std::vector<Frame>& frames, bool (*keep)(const Frame&, int), int arg) {
     FrameTimes t;
     const Frame* dearest = nullptr;
     for (const Frame& f : frames) {
-        if (!keep(f, arg)) continue;
+        if (!keep(f, arg) || ClockJumped(f, usableThreads)) continue;
         t.Add(f.wall, f.cpu);
         if (!dearest || f.cpu > dearest->cpu) dearest = &f;
     }
@@ -470,7 +509,8 @@ int main(int argc, char** argv) {
     if (!options.times.empty()) {
         if (FILE* f = std::fopen(options.times.c_str(), "w")) {
             for (const Frame& fr : run.frames)
-                std::fprintf(f, "%d %d %d %.4f %.4f\n", fr.frame, fr.screen, fr.attack, fr.cpu, fr.wall);
+                std::fprintf(f, "%d %d %d %.4f %.4f %.4f\n", fr.frame, fr.screen, fr.attack, fr.cpu, fr.wall,
+                             fr.elapsed);
             if (std::fclose(f) != 0) std::fprintf(stderr, "bench_game: writing %s failed\n", options.times.c_str());
         } else {
             std::fprintf(stderr, "bench_game: cannot write %s\n", options.times.c_str());
@@ -481,6 +521,23 @@ int main(int argc, char** argv) {
         options.paced ? "paced as the game runs" : "unpaced (back to back)", BENCH_BACKEND, run.videoDriver.c_str(),
         run.helpers);
     std::printf("battle %s after %zu frames\n", run.battleOver ? "finished" : "cut short", run.frames.size());
+    usableThreads = std::max(1, std::min(1 + run.helpers, static_cast<int>(std::thread::hardware_concurrency())));
+    std::vector<const Frame*> jumps;
+    for (const Frame& f : run.frames)
+        if (ClockJumped(f, usableThreads)) jumps.push_back(&f);
+    std::printf(
+        "left out: %zu frame(s) whose processor time exceeds what %d thread(s) could use in their elapsed time "
+        "(+%.0f ms): the processor clocks jumped%s",
+        jumps.size(), usableThreads, kJumpSlackMs, jumps.empty() ? "\n" : ";");
+    for (const Frame* f : jumps) std::printf(" %d (cpu %.1f in %.1f)", f->frame, f->cpu, f->wall);
+    if (!jumps.empty()) std::printf("\n");
+    int over = 0;
+    for (const Frame& f : run.frames) over += !ClockJumped(f, usableThreads) && f.cpu > kBudgetMs;
+    std::printf("frames above %.0f ms of processor time: %d;", kBudgetMs, over);
+    for (const Frame& f : run.frames)
+        if (!ClockJumped(f, usableThreads) && f.cpu > kBudgetMs)
+            std::printf(" %d (attack %d, cpu %.1f in %.1f elapsed)", f.frame, f.attack, f.cpu, f.elapsed);
+    std::printf("\n");
     std::printf("%-24s %7s | %-20s | %-20s | %s\n", "", "frames", "cpu  p50    p99    max", "wall p50    p99    max",
                 "dearest (cpu): frame, live bullets, beam");
     PrintStats(
@@ -508,6 +565,10 @@ int main(int argc, char** argv) {
                             s == 0 ? "title" : "main menu", 100 * run.stillShare[s]);
     }
 #ifdef BENCH_SDL
+    std::printf(
+        "blitting copies made in frames (none ready when first drawn): %d, %d of them in the battle; texts rendered "
+        "in frames: %d (changing figures among them), rendered ahead off the game's thread: %d\n",
+        run.blitCopiesInFrames, run.blitCopiesInFrames - run.blitCopiesBeforeBattle, run.textsInFrames, run.textsAhead);
     Stats n = Summarize(run.naiveMs), ratio = Summarize(run.ratios);
     std::printf(
         "naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"

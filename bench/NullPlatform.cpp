@@ -86,4 +86,6 @@ void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver, void*) {}
 void SetSoundObserver(SoundObserver, void*) {}
 void ReuseLoadsOfReplacedGame() {}
+bool PreparesTexts() { return false; }
+void PrepareText(const char*, Colour, int32_t, Colour) {}
 }  // namespace platform_hooks

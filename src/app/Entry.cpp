@@ -53,6 +53,7 @@ bool StartGame(const LaunchOptions& options, const FrameHooks* hooks) {
     SetDrawTargetBackBuffer();
     loop.game = new (gameStorage) Game();
     loop.game->practiceSlot = options.practiceSlot;
+    if (platform_hooks::PreparesTexts()) loop.game->PrepareTexts();
     loop.hooks = hooks;
     loop.frame = 1;
     return true;

@@ -49,6 +49,11 @@ bool Pressed(PadButton button) { return Pad::Instance().Pressed(button); }
 
 Colour White() { return MakeColor(255, 255, 255); }
 Colour Grey(int g) { return MakeColor(g, g, g); }
+// A menu's rows: the chosen one white, the others grey.
+constexpr int kMenuGrey = 150;
+constexpr int kShotGrey = 100;
+constexpr int kDifficultyGrey = 150;
+Colour RowColour(bool chosen, int grey) { return chosen ? White() : Grey(grey); }
 
 void DrawText(int x, int y, const char* text, Colour colour, int32_t font) {
     DrawTextWithFont(x, y, text, colour, font, 0, 0);
@@ -82,6 +87,31 @@ Game::Game() {
 }
 
 Game::~Game() = default;
+
+void Game::PrepareTexts() const {
+    auto prepare = [](const char* text, Colour colour, int32_t font) {
+        platform_hooks::PrepareText(text, colour, font, 0);
+    };
+    if (title) {
+        prepare(kGameTitle, White(), title->font);
+        prepare("Press Z", White(), title->font);
+    }
+    for (const char* item : kMenuItems)
+        for (bool chosen : {true, false}) prepare(item, RowColour(chosen, kMenuGrey), menuFont);
+    for (const char* name : kShotNames)
+        for (bool chosen : {true, false}) prepare(name, RowColour(chosen, kShotGrey), shotFont);
+    for (const char* name : kDifficultyNames)
+        for (bool chosen : {true, false}) prepare(name, RowColour(chosen, kDifficultyGrey), difficultyFont);
+    for (const char* caption : difficultyCaptions) prepare(caption, White(), difficultyFont);
+    board.PrepareTexts();
+    dialogue.PrepareLines();
+    boss.PrepareNames();
+    for (const char* line : kHelpLines) prepare(line, White(), helpFont);
+    for (char face = '1'; face <= '6'; ++face) {
+        const char dice[2] = {face, '\0'};
+        prepare(dice, White(), menuFont);
+    }
+}
 
 void Game::LoadMainMenu() {
     menuFont = MakeFont(50, 2);
@@ -198,7 +228,7 @@ void Game::MoveMenuCursor() {
 void Game::DrawMenu() const {
     DrawImageAt(0, 0, menuBackground, 0);
     for (int i = 0; i < 4; ++i)
-        DrawText(100 + 25 * i, 100 + 100 * i, kMenuItems[i], i == menuCursor ? White() : Grey(150), menuFont);
+        DrawText(100 + 25 * i, 100 + 100 * i, kMenuItems[i], RowColour(i == menuCursor, kMenuGrey), menuFont);
     if (diceValue > 0) DrawTextFormatted(300, 200, White(), menuFont, "%d", diceValue);
 }
 
@@ -229,7 +259,7 @@ void Game::StepShotSelect() {
     DrawImageAt(0, 0, shotBackground, 0);
     DrawImageRotatedF(336, 360, 1.0, 0.0, shotPortraits[shotCursor], 1, 0, 0);
     for (int i = 0; i < 3; ++i)
-        DrawText(200 + 50 * i, 200 + 100 * i, kShotNames[i], i == shotCursor ? White() : Grey(100), shotFont);
+        DrawText(200 + 50 * i, 200 + 100 * i, kShotNames[i], RowColour(i == shotCursor, kShotGrey), shotFont);
     if (Pressed(PadButton::Shot))
         screen = Screen::Difficulty;
     else if (Pressed(PadButton::Bomb))
@@ -241,7 +271,7 @@ void Game::StepDifficulty() {
                Pressed(PadButton::Down) || Pressed(PadButton::Right));
     DrawImageAt(0, 0, difficultyBackground, 0);
     for (int i = 0; i < 3; ++i)
-        DrawText(100 + 300 * i, 100 + 25 * i, kDifficultyNames[i], i == difficultyCursor ? White() : Grey(150),
+        DrawText(100 + 300 * i, 100 + 25 * i, kDifficultyNames[i], RowColour(i == difficultyCursor, kDifficultyGrey),
                  difficultyFont);
     DrawText(100, 400, difficultyCaptions[difficultyCursor], White(), difficultyFont);
     if (Pressed(PadButton::Shot))

@@ -34,6 +34,9 @@ public:
     Game& operator=(const Game&) = delete;
 
     bool Update();  // one frame; false ends the program
+    // Hands every text the screens and the battle draw to the platform to render ahead, the
+    // title's first and the battle's before the help's.
+    void PrepareTexts() const;
     // Back to the main menu with its music, as Escape does in a battle.
     void LeaveBattle();
 

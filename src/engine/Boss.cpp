@@ -602,6 +602,11 @@ void Boss::DrawBullets() {
     }
 }
 
+void Boss::PrepareNames() const {
+    for (int slot = 0; slot < AttackTable::kSlots; ++slot)
+        platform_hooks::PrepareText(attackTable->Name(slot), White(), 0, 0);
+}
+
 // Hit-point bar, seconds left and, while an attack runs, its name right-aligned at 626.
 void Boss::DrawStatus() {
     if (maxHp > 0) DrawRectangle(46, 15, 46 + hp * 580 / maxHp, 25, White(), 1);

@@ -33,7 +33,8 @@ public:
     ~Boss();
     Boss(const Boss&) = delete;
     Boss& operator=(const Boss&) = delete;
-    void Load();  // pictures, then sounds with their volumes
+    void Load();                // pictures, then sounds with their volumes
+    void PrepareNames() const;  // every attack's name, see platform_hooks::PrepareText
 
     // --- pools ---------------------------------------------------------------------------
     int FindFreeBullet() const { return bullets.FindFree(); }

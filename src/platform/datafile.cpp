@@ -25,20 +25,18 @@ DataFile* Find(int32_t handle) {
     return f.open ? &f : nullptr;
 }
 
-}  // namespace
-
-int32_t OpenDataFile(const char* path, int) {
+int32_t Open(const char* path, bool complain) {
     DataFile* slot = nullptr;
     int32_t handle = 0;
     for (int i = 0; i < kMaxFiles && !slot; ++i)
         if (!files[i].open) slot = &files[i], handle = i + 1;
     if (!slot) {
-        std::fprintf(stderr, "kiritou: too many open data files, %s not opened\n", path);
+        if (complain) std::fprintf(stderr, "kiritou: too many open data files, %s not opened\n", path);
         return 0;
     }
     RegularFile file;
     if (!file.Open(path, RegularFile::Kind::Script) || !file.ReadAll(slot->text.Bytes())) {
-        std::fprintf(stderr, "kiritou: cannot open data file %s: %s\n", path, file.Why().c_str());
+        if (complain) std::fprintf(stderr, "kiritou: cannot open data file %s: %s\n", path, file.Why().c_str());
         slot->text.Clear();
         return 0;
     }
@@ -46,6 +44,12 @@ int32_t OpenDataFile(const char* path, int) {
     slot->open = true;
     return handle;
 }
+
+}  // namespace
+
+int32_t OpenDataFile(const char* path, int) { return Open(path, true); }
+
+int32_t platform_hooks::OpenDataFileQuietly(const char* path) { return Open(path, false); }
 
 void CloseDataFile(int32_t handle) {
     if (DataFile* f = Find(handle)) {

@@ -212,6 +212,16 @@ void RestoreDrawState();
 // loaded is taken again by the new one's loads of the same files and fonts instead of being
 // loaded anew, so that trying a card a thousand times costs no more than trying it once.
 void ReuseLoadsOfReplacedGame();
+// Whether PrepareText does anything here: a backend that renders texts ahead of their use.
+bool PreparesTexts();
+// Renders a text ahead, off the game's thread, as DrawTextWithFont (font > 0) or
+// DrawTextDefaultFont (font 0) would draw it, so that its first draw costs no more than later
+// ones; the pixels are the same either way. What is handed over at load is rendered once the
+// title shows.
+void PrepareText(const char* sjisText, Colour colour, int32_t font, Colour edgeColour);
+// OpenDataFile without a word on stderr when the file cannot be opened: for reading a file
+// ahead, whose trouble the game tells when it opens it itself.
+int32_t OpenDataFileQuietly(const char* path);
 
 }  // namespace platform_hooks
 

@@ -76,10 +76,20 @@ bool DialogueBox::Advancing() const {
 
 // One record: "%d,%d," and the rest of its line. Text beyond kLineBytes is dropped with the
 // rest of the line, so the next record still starts on the next line.
+int DialogueBox::ScanRecord(int32_t file, int& nextMode, int& nextFace, char* line) {
+    int scanned = ScanDataFile(file, "%d,%d,", &nextMode, &nextFace);
+    if (scanned != 2) return scanned;
+    int kept = ReadDataLine(line, kLineBytes + 1, file);
+    if (kept < 0) kept = 0;  // the script's last line, without text or line break
+    line[kept] = '\0';
+    DropSplitCharacter(line, kept);
+    return scanned;
+}
+
 bool DialogueBox::ReadRecord() {
     int nextMode = 0;
     int nextFace = 0;
-    int scanned = ScanDataFile(scriptFile, "%d,%d,", &nextMode, &nextFace);
+    int scanned = ScanRecord(scriptFile, nextMode, nextFace, text);
     if (scanned != 2) {
         if (scriptFile != 0)  // a script that did not open has been reported already
             std::fprintf(stderr, "kiritou: the conversation script %s %s\n", scriptName,
@@ -89,24 +99,34 @@ bool DialogueBox::ReadRecord() {
     }
     mode = nextMode;
     face = nextFace;
-    int kept = ReadDataLine(text, kLineBytes + 1, scriptFile);
-    if (kept < 0) kept = 0;  // the script's last line, without text or line break
-    text[kept] = '\0';
-    DropSplitCharacter(text, kept);
     return true;
+}
+
+void DialogueBox::PrepareLines(const char* scriptPath) const {
+    int32_t file = platform_hooks::OpenDataFileQuietly(scriptPath);
+    if (file == 0) return;  // said when the battle opens it
+    int lineMode = 0;
+    int lineFace = 0;
+    char line[kTextBytes] = {};
+    while (ScanRecord(file, lineMode, lineFace, line) == 2 && lineMode >= 0)
+        if (SpeakerColour(lineMode) != 0) platform_hooks::PrepareText(line, SpeakerColour(lineMode), font, 0);
+    CloseDataFile(file);
+}
+
+uint32_t DialogueBox::SpeakerColour(int32_t mode) {
+    if (mode == kRightSpeaks) return MakeColor(255, 100, 100);
+    if (mode == kLeftSpeaks) return MakeColor(100, 100, 255);
+    return 0;
 }
 
 // The listener first, half seen; the speaker over it.
 void DialogueBox::Draw() const {
-    Colour colour = 0;
     switch (mode) {
         case kRightSpeaks:
             DrawPortraits(face, 0, kRightX, kLeftX);
-            colour = MakeColor(255, 100, 100);
             break;
         case kLeftSpeaks:
             DrawPortraits(0, face, kLeftX, kRightX);
-            colour = MakeColor(100, 100, 255);
             break;
         case kSilent:
             SetBlendMode(kBlendNone, 0);
@@ -114,7 +134,7 @@ void DialogueBox::Draw() const {
         default:
             return;
     }
-    DrawTextWithFont(kTextX, kTextY, text, colour, font, 0, 0);
+    DrawTextWithFont(kTextX, kTextY, text, SpeakerColour(mode), font, 0, 0);
 }
 
 // A portrait number outside the table shows no portrait.

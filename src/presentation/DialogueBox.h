@@ -23,6 +23,9 @@ public:
     // One play frame: advances on a Shot press or every fifth frame of holding left Control,
     // then draws the current record. Returns 0.
     int32_t Update();
+    // Hands every line the script will show, in its speaker's colour, to the platform to render
+    // ahead (see platform_hooks::PrepareText); reads the script on a handle of its own.
+    void PrepareLines(const char* scriptPath = kScriptPath) const;
 
     int32_t scriptFile = 0;
     bool active = false;
@@ -36,6 +39,10 @@ public:
 private:
     bool Advancing() const;
     bool ReadRecord();
+    // One record: its mode, portrait and text (cut as ReadRecord keeps it) when the result,
+    // ScanDataFile's, is 2.
+    static int ScanRecord(int32_t file, int& nextMode, int& nextFace, char* line);
+    static uint32_t SpeakerColour(int32_t mode);  // 0 for a record that shows no line
     void Draw() const;
     void DrawPortraits(int32_t speaker, int32_t listener, int speakerX, int listenerX) const;
 };

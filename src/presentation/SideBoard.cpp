@@ -1,5 +1,7 @@
 #include "presentation/SideBoard.h"
 
+#include <cstdio>
+
 #include "engine/Field.h"
 #include "platform.h"
 
@@ -7,6 +9,16 @@ namespace {
 
 constexpr const char* kMark = "\x81\x9c";                            // ●
 constexpr const char* kBoardFace = "\x83\x81\x83\x43\x83\x8a\x83I";  // メイリオ
+
+constexpr const char* kPlayerLabel = "Player";
+constexpr const char* kBombLabel = "Bomb";
+constexpr const char* kGrazeFormat = "Graze %4d";
+constexpr int kLivesY = 160;
+constexpr int kBombsY = 210;
+constexpr int kDifficulties = 3;
+Colour White() { return MakeColor(255, 255, 255); }
+Colour LivesColour() { return MakeColor(230, 10, 10); }
+Colour BombsColour() { return MakeColor(10, 10, 230); }
 
 const char* DifficultyName(int32_t difficulty) {
     if (difficulty == 0) return "Easy";
@@ -22,20 +34,30 @@ void SideBoard::Load() {
 }
 
 void SideBoard::Draw(int32_t lives, int32_t bombs, int32_t grazeCount, int32_t difficulty) {
-    Colour white = MakeColor(255, 255, 255);
+    Colour white = White();
     DrawImageAt(672, 0, boardImage, 0);
-    DrawTextWithFont(722, 150, "Player", white, boardFont, 0, 0);
-    DrawTextWithFont(722, 200, "Bomb", white, boardFont, 0, 0);
-    DrawMarks(lives, 160, 230, 10, 10);
-    DrawMarks(bombs, 210, 10, 10, 230);
-    DrawTextFormatted(722, 250, white, boardFont, "Graze %4d", grazeCount);
+    DrawTextWithFont(722, 150, kPlayerLabel, white, boardFont, 0, 0);
+    DrawTextWithFont(722, 200, kBombLabel, white, boardFont, 0, 0);
+    DrawMarks(lives, kLivesY, LivesColour());
+    DrawMarks(bombs, kBombsY, BombsColour());
+    DrawTextFormatted(722, 250, white, boardFont, kGrazeFormat, grazeCount);
     DrawTextWithFont(722, 350, DifficultyName(difficulty), white, boardFont, 0, 0);
     DrawFieldFrame();
 }
 
+// The labels, the graze count of a battle's start and every difficulty; the marks.
+void SideBoard::PrepareTexts() const {
+    for (const char* label : {kPlayerLabel, kBombLabel}) platform_hooks::PrepareText(label, White(), boardFont, 0);
+    char graze[32];
+    std::snprintf(graze, sizeof graze, kGrazeFormat, 0);
+    platform_hooks::PrepareText(graze, White(), boardFont, 0);
+    for (int32_t d = 0; d < kDifficulties; ++d) platform_hooks::PrepareText(DifficultyName(d), White(), boardFont, 0);
+    for (Colour mark : {LivesColour(), BombsColour()}) platform_hooks::PrepareText(kMark, mark, 0, 0);
+}
+
 // A negative count (the game is over) shows no marks.
-void SideBoard::DrawMarks(int32_t count, int y, int r, int g, int b) {
-    for (int32_t i = 0; i < count; ++i) DrawTextDefaultFont(842 + 20 * i, y, kMark, MakeColor(r, g, b), 0);
+void SideBoard::DrawMarks(int32_t count, int y, uint32_t colour) {
+    for (int32_t i = 0; i < count; ++i) DrawTextDefaultFont(842 + 20 * i, y, kMark, colour, 0);
 }
 
 // Exactly the rectangle to which the ship's centre is clamped.

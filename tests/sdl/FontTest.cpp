@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -197,3 +198,75 @@ TEST_F(TextDrawing, TheConsoleKeepsTheLastLines) {
 }
 
 }  // namespace
+
+// Texts rendered ahead on the preparer's thread, with fonts of its own, are the texts rendered
+// where first drawn, to the pixel: plain and edged, figures in cells, Japanese, bold, the
+// default font's outline; drawn over a background that their soft edges mix with.
+TEST(TextsAhead, TextsRenderedAheadGiveThePixelsOfTextsRenderedWhereDrawn) {
+    struct Case {
+        const char* face;  // null: the default font
+        int size, thickness;
+        const char* text;
+        Colour colour;
+        Colour edge;
+    };
+    const Case cases[] = {
+        {kMeiryo, 80, 3, "\x96\xb6\x93\x94\xe3Y\xe6\x9d", 0xFFFFFF, 0},  // 霧灯綺譚
+        {kMeiryo, 30, 2, "Graze    0", 0xFFFFFF, 0},
+        {kMeiryo, 50, 2, "Play", 0x969696, 0},
+        {kMsGothic, 24, 2, "\x82\xb1\x82\xea\x82\xaa\x82\xc5\x82\xab\x82\xea\x82\xce", 0xFF6464, 0},  // これができれば
+        {kMsGothic, 24, 8, "Bold 12 \x8a\xbf", 0x6464FF, 0x00FF00},
+        {nullptr, 0, 0, "\x81\x9c", 0xE60A0A, 0},  // ●
+        {nullptr, 0, 0, "Spell 7 \x8a\xbf", 0xFFFFFF, 0x102030},
+    };
+    constexpr int kRowHeight = 100;
+    // Draws every case over a striped background and returns the screen's pixels; `ahead`
+    // renders them on the preparer first.
+    auto drawAll = [&](bool ahead, int& renderedWhereDrawn, int& renderedAhead, std::vector<int>& widths) {
+        platform_hooks::SetHeadless(true);
+        EXPECT_EQ(PlatformInit(), 0) << PlatformLastError();
+        EXPECT_TRUE(platform_hooks::PreparesTexts());
+        std::vector<int32_t> fonts;
+        for (const Case& c : cases)
+            fonts.push_back(c.face ? CreateTextFont(c.face, c.size, c.thickness, 3, -1, -1, 0, -1) : 0);
+        if (ahead) {
+            for (size_t i = 0; i < std::size(cases); ++i)
+                platform_hooks::PrepareText(cases[i].text, cases[i].colour, fonts[i], cases[i].edge);
+            Sdl().text.Preparer().Start();  // as the title's first shown frame does
+            Sdl().text.Preparer().WaitUntilDone();
+        }
+        int before = Sdl().text.Rasterised();
+        for (int x = 0; x < 960; x += 6) DrawRectangle(x, 0, x + 3, 720, MakeColor(x % 256, 90, 200 - x % 200), 1);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const int y = 5 + kRowHeight * static_cast<int>(i);
+            if (cases[i].face)
+                DrawTextWithFont(10, y, cases[i].text, cases[i].colour, fonts[i], cases[i].edge, 0);
+            else
+                DrawTextDefaultFont(10, y, cases[i].text, cases[i].colour, cases[i].edge);
+        }
+        renderedWhereDrawn = Sdl().text.Rasterised() - before;
+        renderedAhead = Sdl().text.Preparer().Made();
+        widths.clear();  // measured ahead too, for the default font's texts (the attacks' names)
+        for (const Case& c : cases)
+            if (!c.face) widths.push_back(TextWidthDefaultFont(c.text, static_cast<int>(std::strlen(c.text)), 0));
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 960; ++x) pixels.push_back(Sdl().canvas.PixelAt(x, y));
+        PlatformEnd();
+        return pixels;
+    };
+    int whereDrawn = 0, ahead = 0;
+    std::vector<int> widthsAhead, widthsOnTheSpot;
+    std::vector<uint32_t> prepared = drawAll(true, whereDrawn, ahead, widthsAhead);
+    EXPECT_EQ(ahead, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(whereDrawn, 0) << "a text prepared ahead was rendered again where drawn";
+    std::vector<uint32_t> onTheSpot = drawAll(false, whereDrawn, ahead, widthsOnTheSpot);
+    EXPECT_EQ(whereDrawn, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(widthsAhead, widthsOnTheSpot);
+    ASSERT_EQ(prepared.size(), onTheSpot.size());
+    for (size_t i = 0; i < prepared.size(); ++i)
+        ASSERT_EQ(prepared[i], onTheSpot[i])
+            << "at " << i % 960 << "," << i / 960 << " (row " << i / 960 / kRowHeight << ")";
+    // The texts are drawn at all: each row differs from the bare background somewhere.
+    EXPECT_NE(prepared[(5 + 20) * 960 + 30], prepared[(5 + 20) * 960 + 900]);
+}

@@ -270,6 +270,8 @@ bool SaveScreenshot(const char* path) {
     return false;
 }
 int64_t HelperCpuNanoseconds() { return 0; }
+bool PreparesTexts() { return false; }
+void PrepareText(const char*, Colour, int32_t, Colour) {}
 void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver observer, void* context) {
     S().randomObserver = observer;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int32_t kFirstHandle = 1;
+constexpr int kPreparerNice = 5;  // see PrepareAhead
 
 // Decoded only once its header has passed the check, so a damaged or hostile file costs no
 // more than its few bytes.
@@ -207,6 +208,7 @@ const Sprite& ImageStore::Blit(Entry& entry, bool transparent, bool mirrored) {
     const bool slot = SlotOf(entry.picture, transparent);
     std::atomic<Sprite*>& copy = entry.blits[slot][mirrored];
     if (const Sprite* ready = copy.load(std::memory_order_acquire)) return *ready;
+    madeWhereDrawn.fetch_add(1);
     return Install(copy, MakeBlit(entry.picture, slot, mirrored));
 }
 
@@ -238,8 +240,10 @@ void ImageStore::PrepareAhead() {
     Prepare(pictures, stopPreparing);
 #else
     preparer = std::thread([this, pictures = std::move(pictures)] {
-        // Only what the frames leave over: the game's and the drawing helpers' threads go first.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        // Below the game's and the drawing helpers' threads, which go first, but above what
+        // others build on the machine at their lowest priority: at nice 19 such builds starved
+        // it until the battle drew its pictures.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPreparerNice);
         Prepare(pictures, stopPreparing);
     });
 #endif
@@ -258,6 +262,7 @@ void ImageStore::Clear() {
     StopPreparing();
     preparedOnce = false;
     handles.clear();
+    madeWhereDrawn.store(0);
     byPath.clear();
     byKey.clear();
 }

@@ -46,13 +46,16 @@ public:
     Entry* Find(int32_t handle);
     size_t Handles() const { return handles.size(); }
     const Sprite& Blit(Entry& entry, bool transparent, bool mirrored);
-    // Starts making, on a helper thread of the lowest priority, the blitting copy of every
+    // Starts making, on a helper thread of a low priority, the blitting copy of every
     // picture loaded so far, the last loaded first (the screen about to be shown): the copy
     // for its transparency, and for the big opaque pictures (backgrounds, which the scrolling
     // background also draws mirrored) the mirrored one too. Once per store.
     void PrepareAhead();
     void StopPreparing();
     void WaitForPrepared();  // until every copy PrepareAhead started is made
+    // Copies made by Blit where a picture was drawn, because none was ready: each costs the
+    // frame that draws it.
+    int MadeWhereDrawn() const { return madeWhereDrawn.load(); }
     void Clear();
 
 private:
@@ -68,6 +71,7 @@ private:
     static void Prepare(const std::vector<std::shared_ptr<Entry>>& pictures, const std::atomic<bool>& stop);
     std::thread preparer;
     std::atomic<bool> stopPreparing{false};
+    std::atomic<int> madeWhereDrawn{0};
     bool preparedOnce = false;
     std::vector<Handle> handles;                      // index + kFirstHandle = the handle
     std::unordered_map<std::string, int32_t> byPath;  // the first handle of each picture file

@@ -234,8 +234,12 @@ int PresentFrame() {
     if (!s.up) return -1;
     ++s.presentedFrames;
     // The game has loaded its pictures and the title is on the screen: the copies the later
-    // screens blit are made meanwhile, so that none is made in the frame that first shows it.
-    if (s.presentedFrames == kPrepareAfterPresents && !s.plainDrawing) s.images.PrepareAhead();
+    // screens blit and their texts are made meanwhile, so that none is made in the frame that
+    // first shows it, and none adds to the start-up.
+    if (s.presentedFrames == kPrepareAfterPresents && !s.plainDrawing) {
+        s.images.PrepareAhead();
+        s.text.Preparer().Start();  // the texts handed to PrepareText at load
+    }
     if (s.headless) return 0;
     Canvas::State saved = s.canvas.Save();
     s.canvas.SetBlend(kBlendNone, 0);
@@ -512,6 +516,14 @@ void SaveDrawState() { Sdl().savedDrawState = Sdl().canvas.Save(); }
 void RestoreDrawState() { Sdl().canvas.Restore(Sdl().savedDrawState); }
 
 int64_t HelperCpuNanoseconds() { return Sdl().canvas.HelperCpuNanoseconds(); }
+
+// The plain way renders every text where it is first drawn.
+bool PreparesTexts() { return Sdl().up && !Sdl().plainDrawing; }
+
+void PrepareText(const char* sjisText, Colour colour, int32_t font, Colour edgeColour) {
+    if (!PreparesTexts() || font < TextRenderer::kDefaultFont) return;
+    Sdl().text.Prepare(font, sjisText, colour, edgeColour);
+}
 
 void SetPlainDrawing(bool on) {
     SdlBackend& s = Sdl();

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "Canvas.h"
-#include "FileStream.h"
 #include "FontResolver.h"
 #include "ImageStore.h"
 #include "SjisText.h"
@@ -17,24 +17,12 @@ namespace {
 
 constexpr int kDefaultFontSize = 16;
 constexpr int kEdgedFontType = 3;
-constexpr int kBoldFrom = 7;  // thickness from which a face is drawn bold
 // The default font's outline, where a call asks for one: a dark pixel around the text keeps a
 // name readable over bullets of its own colour.
 constexpr int kDefaultEdgeSize = 1;
 
 SDL_Color ColourOf(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-}
-
-// Opened as carefully as the game's own files: a font file that fontconfig's cache still lists
-// may have been replaced by anything since. Null with `why` set on failure.
-TTF_Font* OpenFace(const std::string& file, int size, int thickness, std::string& why) {
-    SDL_RWops* stream = FileStream::Open(file.c_str(), RegularFile::Kind::Font, why);
-    if (!stream) return nullptr;
-    TTF_Font* face = TTF_OpenFontRW(stream, 1, size);  // closes the stream also when it fails
-    if (!face) why = TTF_GetError();
-    if (face && thickness >= kBoldFrom) TTF_SetFontStyle(face, TTF_STYLE_BOLD);
-    return face;
 }
 
 // The text over its outline, both ARGB8888 from SDL_ttf, with the sums of SDL's blitter on x86
@@ -83,7 +71,26 @@ SDL_Surface* RenderEdged(TTF_Font* face, TTF_Font* edge, int edgeSize, const std
     return outline;
 }
 
+void CloseFace(TTF_Font* face) {
+    std::lock_guard<std::mutex> hold(TextPreparer::FontLock());
+    TTF_CloseFont(face);
+}
+
+// A text in its colour over its outline (when `edge` is given), figures in even cells.
+SDL_Surface* DrawText(TTF_Font* face, TTF_Font* edge, int edgeSize, const std::string& text, uint32_t rgb,
+                      uint32_t edgeKey) {
+    SDL_Surface* surface = nullptr;
+    if (tabular_figures::HasFigures(text))
+        surface = tabular_figures::Render(face, edge, edgeSize, text, ColourOf(rgb), ColourOf(edgeKey));
+    if (!surface)
+        surface = edge ? RenderEdged(face, edge, edgeSize, text, rgb, edgeKey)
+                       : TTF_RenderUTF8_Blended(face, text.c_str(), ColourOf(rgb));
+    return surface;
+}
+
 }  // namespace
+
+TextRenderer::TextRenderer() : preparer(DrawText) {}
 
 bool TextRenderer::Open() {
     Close();
@@ -93,24 +100,27 @@ bool TextRenderer::Open() {
         "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
     Font font;
     std::string why = "no installed font has Japanese glyphs";
-    if (!file.empty()) font.face = OpenFace(file, kDefaultFontSize, 0, why);
+    if (!file.empty()) font.face = TextPreparer::OpenFace(file, kDefaultFontSize, 0, why);
     if (!font.face)
         std::fprintf(stderr, "kiritou: cannot load the default font%s%s: %s\n", file.empty() ? "" : " ", file.c_str(),
                      why.c_str());
-    if (font.face) font.edge = OpenFace(file, kDefaultFontSize, 0, why);
+    if (font.face) font.edge = TextPreparer::OpenFace(file, kDefaultFontSize, 0, why);
     if (font.edge) {
         TTF_SetFontOutline(font.edge, kDefaultEdgeSize);
         font.edgeSize = kDefaultEdgeSize;
     }
+    font.key = "default|" + file;
+    font.source = TextPreparer::Face{file, kDefaultFontSize, 0, font.edgeSize, font.key};
     fonts.push_back(font);
     rasterised = 0;
     return font.face != nullptr;
 }
 
 void TextRenderer::Close() {
+    preparer.Stop();
     for (Font& f : fonts) {
-        if (f.face) TTF_CloseFont(f.face);
-        if (f.edge) TTF_CloseFont(f.edge);
+        if (f.face) CloseFace(f.face);
+        if (f.edge) CloseFace(f.edge);
     }
     fonts.clear();
     cache.clear();
@@ -133,7 +143,7 @@ int32_t TextRenderer::CreateFont(const char* sjisFace, int size, int thickness, 
     Font font;
     font.key = key;
     std::string why = "no installed font has Japanese glyphs";
-    if (!file.empty()) font.face = OpenFace(file, size, thickness, why);
+    if (!file.empty()) font.face = TextPreparer::OpenFace(file, size, thickness, why);
     if (!font.face) {
         std::fprintf(stderr, "kiritou: cannot load font %s%s%s: %s\n", face.c_str(), file.empty() ? "" : " from ",
                      file.c_str(), why.c_str());
@@ -141,9 +151,10 @@ int32_t TextRenderer::CreateFont(const char* sjisFace, int size, int thickness, 
     }
     if (fontType == kEdgedFontType) {
         font.edgeSize = edgeSize > 0 ? edgeSize : 1;
-        font.edge = OpenFace(file, size, thickness, why);
+        font.edge = TextPreparer::OpenFace(file, size, thickness, why);
         if (font.edge) TTF_SetFontOutline(font.edge, font.edgeSize);
     }
+    font.source = TextPreparer::Face{file, size, thickness, font.edge ? font.edgeSize : 0, key};
     fonts.push_back(font);
     return static_cast<int32_t>(fonts.size()) - 1;
 }
@@ -157,6 +168,15 @@ TextRenderer::Font* TextRenderer::Find(int32_t font) {
     return &fonts[font];
 }
 
+std::string TextRenderer::KeyOf(const Font& font, uint32_t rgb, uint32_t edgeKey, const char* sjisText) {
+    std::string key = font.key;
+    key += '\0';
+    key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
+    key.append(reinterpret_cast<const char*>(&edgeKey), sizeof edgeKey);
+    key.append(sjisText);
+    return key;
+}
+
 const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const char* sjisText, uint32_t rgb,
                                    std::optional<uint32_t> edgeRgb) {
     Font* font = Find(fontHandle);
@@ -164,36 +184,41 @@ const Sprite* TextRenderer::Render(Canvas& canvas, int32_t fontHandle, const cha
     TTF_Font* edge = edgeRgb ? font->edge : nullptr;
     // Colours are 24-bit: the top byte tells an edged text from a plain one.
     const uint32_t edgeKey = edge ? *edgeRgb : 0xFF000000u;
-    std::string key(reinterpret_cast<const char*>(&fontHandle), sizeof fontHandle);
-    key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
-    key.append(reinterpret_cast<const char*>(&edgeKey), sizeof edgeKey);
-    key.append(sjisText);
+    const std::string key = KeyOf(*font, rgb, edgeKey, sjisText);
     auto hit = index.find(key);
     if (hit != index.end()) {
         cache.splice(cache.begin(), cache, hit->second);
         return &cache.front().sprite;
     }
-    std::string text = SjisToUtf8(sjisText);
-    SDL_Surface* surface = nullptr;
-    if (tabular_figures::HasFigures(text))
-        surface = tabular_figures::Render(font->face, edge, font->edgeSize, text, ColourOf(rgb), ColourOf(edgeKey));
-    if (!surface)
-        surface = edge ? RenderEdged(font->face, edge, font->edgeSize, text, rgb, edgeKey)
-                       : TTF_RenderUTF8_Blended(font->face, text.c_str(), ColourOf(rgb));
-    if (!surface) return nullptr;
-    Picture picture;
-    bool ok = PictureFromSurface(surface, picture);
-    SDL_FreeSurface(surface);
-    if (!ok) return nullptr;
-    ++rasterised;
+    std::optional<Sprite> sprite = preparer.Take(key);
+    if (!sprite) {
+        SDL_Surface* surface = DrawText(font->face, edge, font->edgeSize, SjisToUtf8(sjisText), rgb, edgeKey);
+        if (!surface) return nullptr;
+        Picture picture;
+        bool ok = PictureFromSurface(surface, picture);
+        SDL_FreeSurface(surface);
+        if (!ok) return nullptr;
+        ++rasterised;
+        sprite = MakeSprite(picture, false);
+    }
     if (cache.size() >= kCacheEntries) {
         canvas.Forget();  // the queued drawing may still use the text that goes
         index.erase(cache.back().key);
         cache.pop_back();
     }
-    cache.push_front(Cached{key, MakeSprite(picture, false)});
+    cache.push_front(Cached{key, std::move(*sprite)});
     index[key] = cache.begin();
     return &cache.front().sprite;
+}
+
+void TextRenderer::Prepare(int32_t fontHandle, const char* sjisText, uint32_t rgb, std::optional<uint32_t> edgeRgb) {
+    Font* font = Find(fontHandle);
+    if (!font || !sjisText || !*sjisText) return;
+    const bool edged = edgeRgb && font->edge;
+    const uint32_t edgeKey = edged ? *edgeRgb : 0xFF000000u;
+    std::string key = KeyOf(*font, rgb, edgeKey, sjisText);
+    if (index.count(key) != 0) return;
+    preparer.Add(TextPreparer::Job{font->source, edged, SjisToUtf8(sjisText), rgb, edgeKey, std::move(key)});
 }
 
 const Sprite* TextRenderer::Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
@@ -213,8 +238,10 @@ int TextRenderer::Width(const char* sjisText, int lengthInBytes) {
     Font* font = Find(kDefaultFont);
     if (!font || !sjisText || lengthInBytes <= 0) return 0;
     size_t length = strnlen(sjisText, static_cast<size_t>(lengthInBytes));
+    const std::string text = SjisToUtf8(sjisText, length);
+    if (std::optional<int> measured = preparer.Width(TextPreparer::WidthKey(font->key, text))) return *measured;
     int width = 0;
-    if (TTF_SizeUTF8(font->face, SjisToUtf8(sjisText, length).c_str(), &width, nullptr) != 0) return 0;
+    if (TTF_SizeUTF8(font->face, text.c_str(), &width, nullptr) != 0) return 0;
     return width;
 }
 

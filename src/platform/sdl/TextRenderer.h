@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Picture.h"
+#include "TextPreparer.h"
 
 class Canvas;
 typedef struct _TTF_Font TTF_Font;
@@ -20,6 +21,11 @@ public:
     static constexpr int32_t kDefaultFont = 0;
     static constexpr size_t kCacheEntries = 512;
     static constexpr size_t kConsoleLines = 40;
+
+    TextRenderer();
+    ~TextRenderer() { Close(); }
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
 
     bool Open();  // the default font; false when no Japanese font is installed
     void Close();
@@ -35,13 +41,16 @@ public:
     const Sprite* Draw(Canvas& canvas, int x, int y, const char* sjisText, uint32_t rgb, int32_t font,
                        std::optional<uint32_t> edgeRgb, int* drawnX = nullptr, int* drawnY = nullptr);
     int Width(const char* sjisText, int lengthInBytes);  // in the default font
+    // Renders the text as Draw would, ahead, on a helper thread: its first Draw takes it ready.
+    void Prepare(int32_t font, const char* sjisText, uint32_t rgb, std::optional<uint32_t> edgeRgb);
+    TextPreparer& Preparer() { return preparer; }
 
     void Print(const std::string& sjisText);
     void DrawConsole(Canvas& canvas);
 
     const std::deque<std::string>& ConsoleLines() const { return console; }
     size_t CachedTexts() const { return cache.size(); }
-    int Rasterised() const { return rasterised; }  // texts rendered since Open
+    int Rasterised() const { return rasterised; }  // texts rendered where first drawn since Open
 
 private:
     struct Font {
@@ -50,6 +59,7 @@ private:
         int edgeSize = 0;
         std::string key;  // what it was made from: a spare is taken only by the same request
         bool spare = false;
+        TextPreparer::Face source;  // to open the same font on the preparer's thread
     };
     struct Cached {
         std::string key;
@@ -57,6 +67,7 @@ private:
     };
 
     Font* Find(int32_t font);
+    static std::string KeyOf(const Font& font, uint32_t rgb, uint32_t edgeKey, const char* sjisText);
     const Sprite* Render(Canvas& canvas, int32_t font, const char* sjisText, uint32_t rgb,
                          std::optional<uint32_t> edgeRgb);
 
@@ -66,4 +77,5 @@ private:
     std::deque<std::string> console;
     bool consoleLineEnded = false;
     int rasterised = 0;
+    TextPreparer preparer;
 };
