@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int32_t kFirstHandle = 1;
-constexpr int kPreparerNice = 5;  // see PrepareAhead
-
 // Decoded only once its header has passed the check, so a damaged or hostile file costs no
 // more than its few bytes.
 SDL_Surface* LoadSurface(const char* path) {
@@ -243,6 +241,7 @@ void ImageStore::PrepareAhead() {
         // Below the game's and the drawing helpers' threads, which go first, but above what
         // others build on the machine at their lowest priority: at nice 19 such builds starved
         // it until the battle drew its pictures.
+        constexpr int kPreparerNice = 5;
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPreparerNice);
         Prepare(pictures, stopPreparing);
     });

@@ -13,9 +13,11 @@
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // Below the game's and the drawing helpers' threads, above what others build on the machine
 // at their lowest priority: the texts are ready within the title's first second.
 constexpr int kPreparerNice = 5;
+#endif
 constexpr int kBoldFrom = 7;  // thickness from which a face is drawn bold
 
 }  // namespace
