@@ -30,8 +30,17 @@ public:
     const ReplayList::Entry* Chosen() const;
     const std::string& Note() const { return note; }
 
-    // One row as the list shows it.
-    static std::string Row(const ReplayList::Entry& entry);
+    // One row as the list shows it, a word per column: columns keep the longest row inside the
+    // panel, where one line of text ran past its edge.
+    struct Cells {
+        std::string when;    // date and time to the minute, or the file's name
+        std::string played;  // difficulty and shot, "battle" where the file does not say, or its problem
+        std::string slot;
+        std::string ended;
+        std::string length;
+        bool kept = false;
+    };
+    static Cells Row(const ReplayList::Entry& entry);
 
 private:
     std::vector<ReplayList::Entry> entries;

@@ -69,11 +69,7 @@ TEST_F(ReplayListTest, ListsEveryReplayNewestFirstWithWhyABadOneCannotBeWatched)
                                                "cleared", "game over", "cleared", "abandoned", "quit"}));
     // The shot type and difficulty as the list shows them: none where nothing says.
     std::vector<std::string> played;
-    for (size_t i = 3; i < list.size(); ++i) {
-        const std::string row = ReplayMenu::Row(list[i]);
-        const size_t from = row.find("  ") + 2;
-        played.push_back(row.substr(from, row.find("  slot") - from));
-    }
+    for (size_t i = 3; i < list.size(); ++i) played.push_back(ReplayMenu::Row(list[i]).played);
     EXPECT_EQ(played, (std::vector<std::string>{"battle", "Hard wide", "battle", "Normal wide", "Easy forward",
                                                 "Hard homing", "battle"}));
     for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(list[i].playable) << list[i].name;
