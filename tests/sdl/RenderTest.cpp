@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,58 @@ TEST_F(Render, FailedAndUnknownPicturesDrawNothing) {
         DrawImageQuadF(0, 0, 10, 0, 10, 10, 0, 10, handle, 1);
         DrawImageMirroredF(0, 0, handle, 1);
     }
+    EXPECT_EQ(Lit(0, 0, 960, 720), 0);
+}
+
+// Loading reads a picture and checks its header; the pixels are decoded where the picture is
+// first drawn or ahead on the helper thread, once, and are the same either way.
+TEST_F(Render, PicturesAreDecodedOnFirstUseOrAheadOnce) {
+    const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    int32_t pictures[3];
+    for (int i = 0; i < 3; ++i)
+        pictures[i] = LoadImageFile(
+            MakePng("ahead" + std::to_string(i), 8, 8, [&](int, int) { return colours[i]; }).c_str(), 0);
+    ImageStore& images = Sdl().images;
+    EXPECT_EQ(images.DecodedPictures(), 0);
+    DrawImageAt(0, 0, pictures[0], 1);
+    EXPECT_EQ(images.DecodedPictures(), 1);
+    images.PrepareAhead();
+    DrawImageAt(10, 0, pictures[2], 1);  // perhaps while the helper decodes it
+    images.WaitForPrepared();
+    EXPECT_EQ(images.DecodedPictures(), 3);
+    DrawImageAt(20, 0, pictures[1], 1);
+    DrawImageAt(30, 0, pictures[0], 1);
+    EXPECT_EQ(images.DecodedPictures(), 3);
+    for (int x : {0, 30}) EXPECT_EQ(At(x + 4, 4), colours[0] & 0xFFFFFF);
+    EXPECT_EQ(At(14, 4), colours[2] & 0xFFFFFF);
+    EXPECT_EQ(At(24, 4), colours[1] & 0xFFFFFF);
+}
+
+// A file whose header is sound but whose pixels are damaged is found out when first drawn:
+// it draws nothing, and says so once.
+TEST_F(Render, APictureDamagedBeyondItsHeaderDrawsNothingAndSaysSoOnce) {
+    const std::string path = MakePng("damaged", 40, 40, [](int x, int y) { return 0xFF000000u | (x * 977 + y * 131); });
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 80u);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), 80);
+    ::testing::internal::CaptureStderr();
+    const int32_t damaged = LoadImageFile(path.c_str(), 0);
+    EXPECT_GT(damaged, 0);
+    for (int i = 0; i < 2; ++i) {
+        DrawImageAt(0, 0, damaged, 1);
+        DrawImageRotatedF(100, 100, 1.5, 1.0, damaged, 1, 0, 0);
+        DrawImageQuadF(0, 0, 10, 0, 10, 10, 0, 10, damaged, 1);
+        DrawImageMirroredF(0, 0, damaged, 1);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = "kiritou: cannot load picture " + path + ": ";
+    const size_t first = said.find(line);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, first + 1), std::string::npos) << said;  // libpng may add its own line
     EXPECT_EQ(Lit(0, 0, 960, 720), 0);
 }
 

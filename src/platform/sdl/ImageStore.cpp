@@ -19,20 +19,26 @@ namespace {
 constexpr int32_t kFirstHandle = 1;
 // Decoded only once its header has passed the check, so a damaged or hostile file costs no
 // more than its few bytes.
-SDL_Surface* LoadSurface(const char* path) {
-    std::vector<unsigned char> bytes;
+bool ReadChecked(const char* path, std::vector<unsigned char>& bytes) {
     std::string why;
-    SDL_Surface* surface = nullptr;
+    bool ok = false;
     if (SDL_RWops* stream = FileStream::Read(path, RegularFile::Kind::Picture, bytes, why)) {
         int width = 0, height = 0;
-        if (PictureHeader::Check(bytes.data(), bytes.size(), width, height, why)) {
-            surface = IMG_LoadPNG_RW(stream);
-            if (!surface) why = IMG_GetError();
-        }
+        ok = PictureHeader::Check(bytes.data(), bytes.size(), width, height, why);
         SDL_RWclose(stream);
     }
-    if (!surface) std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, why.c_str());
-    return surface;
+    if (!ok) std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, why.c_str());
+    return ok;
+}
+
+bool Decode(const std::vector<unsigned char>& bytes, const char* path, Picture& out) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = stream ? IMG_LoadPNG_RW(stream) : nullptr;
+    if (stream) SDL_RWclose(stream);
+    const bool ok = surface && PictureFromSurface(surface, out);
+    if (!ok) std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, IMG_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return ok;
 }
 
 Picture Mirror(const Picture& picture) {
@@ -118,16 +124,11 @@ int32_t ImageStore::Load(const char* path) {
     // one picture, decoded once.
     auto loaded = byPath.find(path);
     if (loaded != byPath.end()) return Add(handles[static_cast<size_t>(loaded->second - kFirstHandle)].entry, path);
-    SDL_Surface* surface = LoadSurface(path);
-    if (!surface) return -1;
-    Picture picture;
-    bool ok = PictureFromSurface(surface, picture);
-    SDL_FreeSurface(surface);
-    if (!ok) {
-        std::fprintf(stderr, "kiritou: cannot load picture %s: %s\n", path, SDL_GetError());
-        return -1;
-    }
-    const int32_t handle = Add(EntryOf(std::move(picture)), path);
+    auto entry = std::make_shared<Entry>();
+    if (!ReadChecked(path, entry->file)) return -1;
+    entry->path = path;
+    entry->state.store(Entry::kWaiting);
+    const int32_t handle = Add(std::move(entry), path);
     byPath.emplace(path, handle);
     return handle;
 }
@@ -146,11 +147,12 @@ bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, i
         if (handlesOut[i] >= 0) handles[static_cast<size_t>(handlesOut[i] - kFirstHandle)].spare = true;
         handlesOut[i] = -1;
     }
-    SDL_Surface* surface = LoadSurface(path);
-    if (!surface) return false;
+    // The sheets are small and their cells many: decoded at once.
+    std::vector<unsigned char> bytes;
+    if (!ReadChecked(path, bytes)) return false;
     Picture whole;
-    bool ok = PictureFromSurface(surface, whole);
-    SDL_FreeSurface(surface);
+    bool ok = Decode(bytes, path, whole);
+    decoded.fetch_add(1);
     bool fits = columns > 0 && rows > 0 && total <= columns * rows && cellWidth > 0 && cellHeight > 0 &&
                 columns * cellWidth <= whole.width && rows * cellHeight <= whole.height;
     if (!ok || !fits) {
@@ -175,7 +177,25 @@ bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, i
 
 ImageStore::Entry* ImageStore::Find(int32_t handle) {
     if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int32_t>(handles.size())) return nullptr;
-    return handles[static_cast<size_t>(handle - kFirstHandle)].entry.get();
+    Entry* entry = handles[static_cast<size_t>(handle - kFirstHandle)].entry.get();
+    return Decoded(*entry) ? entry : nullptr;
+}
+
+bool ImageStore::Decoded(Entry& entry) {
+    int state = entry.state.load(std::memory_order_acquire);
+    if (state == Entry::kWaiting && entry.state.compare_exchange_strong(state, Entry::kDecoding)) {
+        const bool ok = Decode(entry.file, entry.path.c_str(), entry.picture);
+        entry.file = {};
+        decoded.fetch_add(1);
+        entry.state.store(ok ? Entry::kDecoded : Entry::kFailed, std::memory_order_release);
+        entry.state.notify_all();
+        return ok;
+    }
+    while (state == Entry::kDecoding) {
+        entry.state.wait(Entry::kDecoding, std::memory_order_acquire);
+        state = entry.state.load(std::memory_order_acquire);
+    }
+    return state == Entry::kDecoded;
 }
 
 ImageStore::Entry::~Entry() {
@@ -210,9 +230,10 @@ const Sprite& ImageStore::Blit(Entry& entry, bool transparent, bool mirrored) {
     return Install(copy, MakeBlit(entry.picture, slot, mirrored));
 }
 
-void ImageStore::Prepare(const std::vector<std::shared_ptr<Entry>>& pictures, const std::atomic<bool>& stop) {
+void ImageStore::Prepare(const std::vector<std::shared_ptr<Entry>>& pictures) {
     for (const std::shared_ptr<Entry>& entry : pictures) {
-        if (stop.load()) return;
+        if (stopPreparing.load()) return;
+        if (!Decoded(*entry)) continue;
         const Picture& picture = entry->picture;
         const bool slot = SlotOf(picture, picture.hasAlpha);
         for (bool mirrored : {false, true}) {
@@ -235,7 +256,7 @@ void ImageStore::PrepareAhead() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A page served by any static host has one thread: the copies are made here, in the frame
     // that shows the title, before any battle.
-    Prepare(pictures, stopPreparing);
+    Prepare(pictures);
 #else
     preparer = std::thread([this, pictures = std::move(pictures)] {
         // Below the game's and the drawing helpers' threads, which go first, but above what
@@ -243,7 +264,7 @@ void ImageStore::PrepareAhead() {
         // it until the battle drew its pictures.
         constexpr int kPreparerNice = 5;
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPreparerNice);
-        Prepare(pictures, stopPreparing);
+        Prepare(pictures);
     });
 #endif
 }
@@ -262,6 +283,7 @@ void ImageStore::Clear() {
     preparedOnce = false;
     handles.clear();
     madeWhereDrawn.store(0);
+    decoded.store(0);
     byPath.clear();
     byKey.clear();
 }

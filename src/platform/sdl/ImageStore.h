@@ -1,7 +1,9 @@
-// Every picture handle of the run, with the copies that drawing needs: made ahead on a helper
-// thread once the game has loaded its pictures (PrepareAhead), or on first use if that has not
-// got there yet. A game that replaces another takes back the handles of the one it replaced
-// (MarkSpare), pictures and copies as they are, so the table does not grow with every new game.
+// Every picture handle of the run, with the copies that drawing needs. Loading a picture reads
+// its file and checks its header; its pixels are decoded where it is first drawn, or ahead on
+// a helper thread once the title shows (PrepareAhead), which also makes the copies: start-up
+// pays only for the title's own pictures. A game that replaces another takes back the handles
+// of the one it replaced (MarkSpare), pictures and copies as they are, so the table does not
+// grow with every new game.
 #pragma once
 
 #include <atomic>
@@ -19,7 +21,13 @@ struct SDL_Surface;
 class ImageStore {
 public:
     struct Entry {
-        Picture picture;
+        enum State : int { kWaiting, kDecoding, kDecoded, kFailed };
+        Picture picture;  // once `state` is kDecoded
+        // Who decodes it: the first thread to move it from kWaiting to kDecoding; the others
+        // wait for that one.
+        std::atomic<int> state{kDecoded};
+        std::vector<unsigned char> file;  // the PNG until it is decoded
+        std::string path;
         // Blitting copies, [transparent][mirrored], each set once by whichever thread makes it
         // first and owned by the entry. A picture without transparent pixels has one copy for
         // both ways of drawing it, in [1].
@@ -43,11 +51,11 @@ public:
     // of it) takes back the first spare one of it instead of a new handle; a handle is never
     // given another picture.
     void MarkSpare();
-    Entry* Find(int32_t handle);
+    Entry* Find(int32_t handle);  // decoded; null for a handle never given or a damaged picture
     size_t Handles() const { return handles.size(); }
     const Sprite& Blit(Entry& entry, bool transparent, bool mirrored);
-    // Starts making, on a helper thread of a low priority, the blitting copy of every
-    // picture loaded so far, the last loaded first (the screen about to be shown): the copy
+    // Starts decoding every picture loaded so far and making its blitting copy, on a helper
+    // thread of a low priority, the last loaded first (the screen about to be shown): the copy
     // for its transparency, and for the big opaque pictures (backgrounds, which the scrolling
     // background also draws mirrored) the mirrored one too. Once per store.
     void PrepareAhead();
@@ -56,6 +64,7 @@ public:
     // Copies made by Blit where a picture was drawn, because none was ready: each costs the
     // frame that draws it.
     int MadeWhereDrawn() const { return madeWhereDrawn.load(); }
+    int DecodedPictures() const { return decoded.load(); }  // on any thread, damaged ones too
     void Clear();
 
 private:
@@ -68,10 +77,12 @@ private:
     int32_t Add(std::shared_ptr<Entry> entry, std::string key);
     int32_t TakeSpare(const std::string& key);
     static const Sprite& Install(std::atomic<Sprite*>& slot, std::unique_ptr<Sprite> made);
-    static void Prepare(const std::vector<std::shared_ptr<Entry>>& pictures, const std::atomic<bool>& stop);
+    bool Decoded(Entry& entry);
+    void Prepare(const std::vector<std::shared_ptr<Entry>>& pictures);
     std::thread preparer;
     std::atomic<bool> stopPreparing{false};
     std::atomic<int> madeWhereDrawn{0};
+    std::atomic<int> decoded{0};
     bool preparedOnce = false;
     std::vector<Handle> handles;                      // index + kFirstHandle = the handle
     std::unordered_map<std::string, int32_t> byPath;  // the first handle of each picture file
