@@ -151,11 +151,11 @@ bool ImageStore::LoadCells(const char* path, int total, int columns, int rows, i
     std::vector<unsigned char> bytes;
     if (!ReadChecked(path, bytes)) return false;
     Picture whole;
-    bool ok = Decode(bytes, path, whole);
     decoded.fetch_add(1);
+    if (!Decode(bytes, path, whole)) return false;  // it said why
     bool fits = columns > 0 && rows > 0 && total <= columns * rows && cellWidth > 0 && cellHeight > 0 &&
                 columns * cellWidth <= whole.width && rows * cellHeight <= whole.height;
-    if (!ok || !fits) {
+    if (!fits) {
         std::fprintf(stderr, "kiritou: cannot load picture %s: %d cells of %dx%d do not fit\n", path, total, cellWidth,
                      cellHeight);
         return false;
