@@ -114,6 +114,8 @@ void PreparedQuads::Start(Canvas& canvas, const Key& key, const Picture& picture
     work.key = key;
     work.picture = &picture;
     work.width = width, work.height = height;
+    work.laidOut = false;
+    work.next = work.bottom = 0;
     Triangles(corners, picture, work.screen, work.maps, work.valid);
     working = true;
     canvas.RunInBackground(Sample, &work);
@@ -122,6 +124,10 @@ void PreparedQuads::Start(Canvas& canvas, const Key& key, const Picture& picture
 // A finished sprite goes to its shape, if that is still wanted.
 void PreparedQuads::Collect(Canvas& canvas) {
     if (!working || !canvas.BackgroundFinished()) return;
+    if (work.next < work.bottom) {  // the next part of its rows
+        canvas.RunInBackground(Sample, &work);
+        return;
+    }
     working = false;
     for (Entry& e : entries) {
         if (!(e.key == work.key)) continue;
@@ -133,16 +139,19 @@ void PreparedQuads::Collect(Canvas& canvas) {
 }
 
 void PreparedQuads::WaitForWork(Canvas& canvas) {
-    canvas.WaitForBackground();
-    Collect(canvas);
+    while (working) {
+        canvas.WaitForBackground();
+        Collect(canvas);
+    }
 }
 
 // On a helper thread. The rows' spans are known from the corners before anything is sampled,
 // so the sprite is laid out first and its rows are then sampled in place.
-void PreparedQuads::Sample(int, void* context) {
-    Work& w = *static_cast<Work*>(context);
+void PreparedQuads::LayOut(Work& w) {
     const int width = w.width, height = w.height;
-    std::vector<int> first(static_cast<size_t>(height), -1), end(static_cast<size_t>(height), -1);
+    w.first.assign(static_cast<size_t>(height), -1);
+    w.end.assign(static_cast<size_t>(height), -1);
+    std::vector<int>&first = w.first, &end = w.end;
     int top = height, bottom = 0, left = width, right = 0;
     for (int y = 0; y < height; ++y) {
         for (int i = 0; i < 2; ++i) {
@@ -159,33 +168,58 @@ void PreparedQuads::Sample(int, void* context) {
     Sprite& sprite = w.result;
     sprite = Sprite();
     sprite.fullWidth = width, sprite.fullHeight = height;
+    w.top = w.next = top, w.bottom = bottom;
     if (top >= bottom) return;
     sprite.offsetX = left, sprite.offsetY = top;
     sprite.width = right - left, sprite.height = bottom - top;
-    std::vector<uint32_t> starts(static_cast<size_t>(height), 0);
+    w.starts.assign(static_cast<size_t>(height), 0);
     size_t total = 0;
     for (int y = top; y < bottom; ++y) {
-        starts[y] = static_cast<uint32_t>(total);
+        w.starts[y] = static_cast<uint32_t>(total);
         if (first[y] >= 0) total += static_cast<size_t>(end[y] - first[y]);
     }
+    // Room for every row, but only the row table is written now: each later turn clears the
+    // rows it samples. Here a new page costs microseconds on first touch, and the beam's four
+    // megabytes touched at once took a frame's ten milliseconds.
     const size_t table = 2 * static_cast<size_t>(sprite.height);
-    sprite.storage.assign(table + total, 0u);
+    sprite.storage.reserve(table + total);
+    sprite.storage.assign(table, 0u);
+    w.total = total;
     for (int y = top; y < bottom; ++y) {
         uint32_t begin = first[y] < 0 ? 0 : static_cast<uint32_t>(first[y] - left);
         uint32_t stop = first[y] < 0 ? 0 : static_cast<uint32_t>(end[y] - left);
         sprite.storage[2 * (y - top)] = begin | (stop << 16);
-        sprite.storage[2 * (y - top) + 1] = starts[y];
+        sprite.storage[2 * (y - top) + 1] = w.starts[y];
     }
     sprite.block = sprite.storage.data();
-    uint32_t* pixels = sprite.storage.data() + table;
-    for (int y = top; y < bottom; ++y) {
-        if (first[y] < 0) continue;
-        uint32_t* row = pixels + starts[y] - first[y];  // indexed by column
+}
+
+// The layout, or the next rows up to about kPixelsAFrame pixels: the beam's whole shape at
+// once charged a single frame ten times an ordinary one's drawing.
+void PreparedQuads::Sample(int, void* context) {
+    Work& w = *static_cast<Work*>(context);
+    if (!w.laidOut) {
+        LayOut(w);
+        w.laidOut = true;
+        return;
+    }
+    const int from = w.next;
+    int to = from;
+    for (size_t pixels = 0; to < w.bottom && pixels < kPixelsAFrame; ++to)
+        if (w.first[to] >= 0) pixels += static_cast<size_t>(w.end[to] - w.first[to]);
+    std::vector<uint32_t>& storage = w.result.storage;
+    const size_t table = 2 * static_cast<size_t>(w.result.height);
+    storage.resize(table + (to < w.bottom ? w.starts[to] : w.total), 0u);  // within the room: no move
+    uint32_t* pixels = storage.data() + table;
+    for (int y = from; y < to; ++y) {
+        if (w.first[y] < 0) continue;
+        uint32_t* row = pixels + w.starts[y] - w.first[y];  // indexed by column
         for (int i = 0; i < 2; ++i)
             if (w.valid[i])
-                Canvas::SampleInto(w.screen[i], 3, *w.picture, w.maps[i], w.key.transparent, w.key.bilinear, row, width,
-                                   y);
+                Canvas::SampleInto(w.screen[i], 3, *w.picture, w.maps[i], w.key.transparent, w.key.bilinear, row,
+                                   w.width, y);
     }
+    w.next = to;
 }
 
 void PreparedQuads::Clear(Canvas& canvas) {

@@ -1,6 +1,7 @@
 // Large stretched pictures whose shape comes back frame after frame, such as the bomb beam
 // that follows the ship: the second time a shape is drawn, a helper thread starts sampling it
-// into a sprite while the game sleeps between frames, and once that is done the shape is
+// into a sprite while the game sleeps between frames, a part of its rows a frame (the beam's
+// whole shape costs about ten frames' worth of drawing), and once that is done the shape is
 // blitted; until then it is drawn directly. A shape is the picture, its sampling and
 // transparency and its corners relative to the first one (to 1/64 pixel); the sprite is drawn
 // at the first corner rounded to a whole pixel, as the turned bullets are.
@@ -25,7 +26,7 @@ public:
     // Making room for a new sprite drops an old one, which the canvas is told of first.
     Placed Get(Canvas& canvas, int32_t handle, const Picture& picture, const Point* corners, bool transparent,
                bool bilinear);
-    // Waits for a sprite being prepared, which the next Get of its shape then uses.
+    // Finishes a sprite being prepared, which the next Get of its shape then uses.
     void WaitForWork(Canvas& canvas);
     void Clear(Canvas& canvas);
     size_t Bytes() const { return bytes; }
@@ -38,6 +39,7 @@ private:
     static constexpr int kEntries = 8;
     static constexpr int kRecent = 16;
     static constexpr size_t kBudgetBytes = size_t(48) << 20;
+    static constexpr size_t kPixelsAFrame = size_t(1) << 16;  // about a millisecond of sampling
 
     struct Key {
         int32_t handle = -1;
@@ -62,10 +64,17 @@ private:
         bool valid[2] = {};
         int width = 0, height = 0;
         Sprite result;
+        // Laid out by the first turn, sampled from row `next` on by the later ones.
+        bool laidOut = false;
+        int top = 0, bottom = 0, next = 0;
+        size_t total = 0;  // pixels of all rows
+        std::vector<int> first, end;
+        std::vector<uint32_t> starts;
     };
     void Start(Canvas& canvas, const Key& key, const Picture& picture);
     void Collect(Canvas& canvas);
-    static void Sample(int, void* work);
+    static void Sample(int, void* work);  // one turn of the work
+    static void LayOut(Work& w);
 
     std::vector<Entry> entries;
     Work work;
