@@ -9,19 +9,26 @@ machine now and then charges a thread 5 to 100 ms it never ran) lands on a diffe
 run. The median of a frame's runs keeps the first and drops the second. Prints, for the battle
 and each attack slot, p50 / p99 / max of the frames' medians, each run's own max beside them,
 and every frame whose median is above --over milliseconds (default 5) with its slot.
-Reads the files bench_game --times writes: FRAME SCREEN ATTACK CPU_MS WALL_MS ELAPSED_MS.
+Reads the files bench_game --times writes (FRAME SCREEN ATTACK CPU_MS WALL_MS ELAPSED_MS) or the
+headless runner's --frame-times (FRAME MICROSECONDS: no screens or slots, one row for all).
 """
 import argparse
 import statistics
 import sys
 
 
+RUNNER = -2  # the slot of a runner's frame: not known
+
+
 def read(path):
     frames = {}
     with open(path) as f:
         for line in f:
-            frame, screen, attack, cpu = line.split()[:4]
-            frames[int(frame)] = (int(screen), int(attack), float(cpu))
+            fields = line.split()
+            if len(fields) == 2:
+                frames[int(fields[0])] = (0, RUNNER, int(fields[1]) / 1000)
+            else:
+                frames[int(fields[0])] = (int(fields[1]), int(fields[2]), float(fields[3]))
     return frames
 
 
@@ -63,7 +70,8 @@ def main():
     battle = sorted(f for f in common if runs[0][f][1] >= 0)
     print(f"processor time a frame in ms, the median of {len(runs)} runs for each frame")
     print(f"{'':<18} {'frames':>6} | {'p50':>6} {'p99':>6} {'max':>6} | {'dearest':>6} | each run's own max")
-    row("before the battle", sorted(f for f in common if runs[0][f][1] < 0))
+    row("all frames", sorted(f for f in common if runs[0][f][1] == RUNNER))
+    row("before the battle", sorted(f for f in common if runs[0][f][1] == -1))
     row("battle", battle)
     for slot in sorted({runs[0][f][1] for f in battle}):
         row(f"  attack slot {slot}", [f for f in battle if runs[0][f][1] == slot])
@@ -71,8 +79,9 @@ def main():
     print(f"frames whose median is above {args.over:g} ms: {len(over)}")
     for f in over:
         runs_ms = " ".join(f"{run[f][2]:.2f}" for run in runs)
-        print(f"  frame {f:6d}  screen {runs[0][f][0]:3d}  attack slot {runs[0][f][1]:2d}  median {medians[f]:6.2f}"
-              f"  (runs: {runs_ms})")
+        screen, slot = runs[0][f][:2]
+        where = "" if slot == RUNNER else f"  screen {screen:3d}  attack slot {slot:2d}"
+        print(f"  frame {f:6d}{where}  median {medians[f]:6.2f}  (runs: {runs_ms})")
 
 
 if __name__ == "__main__":
