@@ -543,8 +543,9 @@ __attribute__((target("avx2"))) inline __m256i LoadEight(const uint32_t* pixels)
 
 // The four neighbours of eight lanes that read a picture row and the one below it (`width`
 // pixels further) within sixteen columns from `at`: `index` is each lane's left column from
-// there, `span` the largest. Within eight columns, one load holds every left neighbour and the
-// load one column on every right one; the sixteen pixels after `at` of the lower row must exist.
+// there, `span` the largest index. Within eight columns, one load holds every left neighbour
+// and the load one column on every right one. The lower row's sixteen pixels from `at` must
+// exist.
 __attribute__((target("avx2"))) inline void PickNeighbours(const uint32_t* at, int width, int span, __m256i index,
                                                            __m256i p[4]) {
     const uint32_t* below = at + width;
@@ -671,10 +672,9 @@ __attribute__((target("avx2"))) int MapGroupsBilinear(uint32_t* row, int x, int 
         // The picture's width kept here: stores to the screen may change an int for all the
         // compiler knows.
         const int y = w.v >> 16, width = picture.width, lastColumn = width - 2;
-        const uint32_t* top = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+        const uint32_t* top = picture.pixels.data() + static_cast<size_t>(y) * width;
         // The last column from which sixteen pixels of the lower row can be loaded.
-        const int64_t lastFirst = static_cast<int64_t>(picture.pixels.size()) - 16 -
-                                  (int64_t{y} + 1) * int64_t{picture.width};
+        const int64_t lastFirst = static_cast<int64_t>(picture.pixels.size()) - 16 - (int64_t{y} + 1) * int64_t{width};
         for (; x + 8 <= xEnd; x += 8) {
             const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU);
             const int32_t u7 = Step(w.u, w.du, 7);
