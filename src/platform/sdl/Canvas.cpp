@@ -508,6 +508,8 @@ __attribute__((target("avx2"))) inline void LoadNeighboursClamped(const Picture&
 
 template <bool kOpaque>
 __attribute__((target("avx2"))) inline __m256i MixNeighbours8(const __m256i p[4], __m256i fu, __m256i fv);
+template <bool kOpaque>
+__attribute__((target("avx2"))) inline __m256i MixWeighted8(const __m256i p[4], __m256i wx, __m256i wy);
 
 // Eight samples at once, lane by lane the sums of SampleBilinearFixed (the same clamping at
 // the edges, the same three cases, the same integer and single-precision steps), so the pixels
@@ -535,6 +537,32 @@ __attribute__((target("avx2"))) inline __m256i PickOf16(__m256i low, __m256i hig
                               _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7)));
 }
 
+__attribute__((target("avx2"))) inline __m256i LoadEight(const uint32_t* pixels) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+}
+
+// The four neighbours of eight lanes that read a picture row and the one below it (`width`
+// pixels further) within sixteen columns from `at`: `index` is each lane's left column from
+// there, `span` the largest index. Within eight columns, one load holds every left neighbour
+// and the load one column on every right one. The lower row's sixteen pixels from `at` must
+// exist.
+__attribute__((target("avx2"))) inline void PickNeighbours(const uint32_t* at, int width, int span, __m256i index,
+                                                           __m256i p[4]) {
+    const uint32_t* below = at + width;
+    if (span < 8) [[likely]] {
+        p[0] = _mm256_permutevar8x32_epi32(LoadEight(at), index);
+        p[1] = _mm256_permutevar8x32_epi32(LoadEight(at + 1), index);
+        p[2] = _mm256_permutevar8x32_epi32(LoadEight(below), index);
+        p[3] = _mm256_permutevar8x32_epi32(LoadEight(below + 1), index);
+        return;
+    }
+    const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
+    const __m256i topLow = LoadEight(at), topHigh = LoadEight(at + 8), bottomLow = LoadEight(below),
+                  bottomHigh = LoadEight(below + 8);
+    p[0] = PickOf16(topLow, topHigh, index), p[1] = PickOf16(topLow, topHigh, next);
+    p[2] = PickOf16(bottomLow, bottomHigh, index), p[3] = PickOf16(bottomLow, bottomHigh, next);
+}
+
 // SampleBilinear8 where all eight lanes read the same two picture rows within sixteen columns,
 // as a picture scaled without turning, or turned a little, is read: the neighbours come from
 // four plain loads of eight. False (and nothing sampled) for a group that does not.
@@ -549,21 +577,31 @@ __attribute__((target("avx2"))) inline bool SampleBilinearRowPair8(const Picture
     if (first < 0 || last + 1 >= picture.width || last - first > 14) return false;
     const size_t at = static_cast<size_t>(y) * picture.width + first;
     if (at + picture.width + 16 > picture.pixels.size()) return false;
-    const __m256i* top = reinterpret_cast<const __m256i*>(picture.pixels.data() + at);
-    const __m256i* bottom = reinterpret_cast<const __m256i*>(picture.pixels.data() + at + picture.width);
-    const __m256i topLow = _mm256_loadu_si256(top), topHigh = _mm256_loadu_si256(top + 1);
-    const __m256i bottomLow = _mm256_loadu_si256(bottom), bottomHigh = _mm256_loadu_si256(bottom + 1);
-    const __m256i index = _mm256_sub_epi32(_mm256_srai_epi32(fu, 16), _mm256_set1_epi32(first));
-    const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
-    const __m256i p[4] = {PickOf16(topLow, topHigh, index), PickOf16(topLow, topHigh, next),
-                          PickOf16(bottomLow, bottomHigh, index), PickOf16(bottomLow, bottomHigh, next)};
+    __m256i p[4];
+    PickNeighbours(picture.pixels.data() + at, picture.width, last - first,
+                   _mm256_sub_epi32(_mm256_srai_epi32(fu, 16), _mm256_set1_epi32(first)), p);
     out = MixNeighbours8<kOpaque>(p, fu, fv);
     return true;
+}
+
+// A position's weight, 0..255, in both 16-bit halves of each lane.
+__attribute__((target("avx2"))) inline __m256i WeightPair8(__m256i position) {
+    constexpr char kNone = -128;  // a zero byte
+    const __m256i secondByte = _mm256_setr_epi8(1, kNone, 1, kNone, 5, kNone, 5, kNone, 9, kNone, 9, kNone, 13, kNone,
+                                                13, kNone, 1, kNone, 1, kNone, 5, kNone, 5, kNone, 9, kNone, 9, kNone,
+                                                13, kNone, 13, kNone);
+    return _mm256_shuffle_epi8(position, secondByte);
 }
 
 // The mix of SampleBilinear8 once the neighbours are loaded.
 template <bool kOpaque>
 __attribute__((target("avx2"))) inline __m256i MixNeighbours8(const __m256i p[4], __m256i fu, __m256i fv) {
+    return MixWeighted8<kOpaque>(p, WeightPair8(fu), WeightPair8(fv));
+}
+
+// The same, given the weights WeightPair8 makes.
+template <bool kOpaque>
+__attribute__((target("avx2"))) inline __m256i MixWeighted8(const __m256i p[4], __m256i wx, __m256i wy) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i alpha0 = _mm256_and_si256(p[0], alphaMask);
@@ -579,9 +617,6 @@ __attribute__((target("avx2"))) inline __m256i MixNeighbours8(const __m256i p[4]
     // is at most 255 * 256 and so fits in 16 bits: red and blue share a multiplication, and
     // alpha and green another. Four equal neighbours give the pixel itself this way too.
     const __m256i byte = _mm256_set1_epi32(255);
-    __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fu, 8), byte),
-            wy = _mm256_and_si256(_mm256_srli_epi32(fv, 8), byte);
-    wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16)), wy = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
     const __m256i w11 = _mm256_srli_epi16(_mm256_mullo_epi16(wx, wy), 8);
     __m256i w[4];
     w[0] = _mm256_add_epi16(_mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), wx), wy), w11);
@@ -622,31 +657,69 @@ __attribute__((target("avx2"))) inline __m256i MixNeighbours8(const __m256i p[4]
     return _mm256_blendv_epi8(mixed, mean, oneAlpha);
 }
 
-template <int kMode, bool kOpaque>
-__attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFirst, int xEnd, SpanWalk w,
-                                                         const Picture& picture, uint32_t opaque, uint32_t strength) {
+// The groups of eight of a mapped row, from x while eight pixels are left; returns where they
+// end. kLevel: the row reads the picture at one height all along (scaled without turning, as
+// the background zoom), so its two picture rows and their weight are the row's, not a group's.
+template <int kMode, bool kOpaque, bool kLevel>
+__attribute__((target("avx2"))) int MapGroupsBilinear(uint32_t* row, int x, int xEnd, SpanWalk& w,
+                                                      const Picture& picture, bool rowPairs, __m256i opaqueBits,
+                                                      uint32_t strength) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.du)),
                   stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dv));
-    const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
-    int x = xFirst;
-    // Only where a group's eight lanes can read the same rows, and their steps stay far from
-    // wrapping, so that a group's first and last lane bound it.
-    const bool rowPairs = std::abs(int64_t{w.du}) <= (2 << 16) && 7 * std::abs(int64_t{w.dv}) < (1 << 16);
+    if (kLevel) {
+        const __m256i fv = _mm256_set1_epi32(w.v), wy = WeightPair8(fv);
+        // The picture's width kept here: stores to the screen may change an int for all the
+        // compiler knows.
+        const int y = w.v >> 16, width = picture.width, lastColumn = width - 2;
+        const uint32_t* top = picture.pixels.data() + static_cast<size_t>(y) * width;
+        // The last column from which sixteen pixels of the lower row can be loaded.
+        const int64_t lastFirst = static_cast<int64_t>(picture.pixels.size()) - 16 - (int64_t{y} + 1) * int64_t{width};
+        for (; x + 8 <= xEnd; x += 8) {
+            const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU);
+            const int32_t u7 = Step(w.u, w.du, 7);
+            const int first = std::min(w.u, u7) >> 16, last = std::max(w.u, u7) >> 16;
+            __m256i s;
+            if (first >= 0 && last <= lastColumn && first <= lastFirst) {
+                __m256i p[4];
+                PickNeighbours(top + first, width, last - first,
+                               _mm256_sub_epi32(_mm256_srai_epi32(fu, 16), _mm256_set1_epi32(first)), p);
+                s = MixWeighted8<kOpaque>(p, WeightPair8(fu), wy);
+            } else {
+                s = SampleBilinear8<kOpaque>(picture, fu, fv);
+            }
+            Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
+            w.u = Step(w.u, w.du, 8);
+        }
+        return x;
+    }
     for (; x + 8 <= xEnd; x += 8) {
         const __m256i fu = _mm256_add_epi32(_mm256_set1_epi32(w.u), stepU),
                       fv = _mm256_add_epi32(_mm256_set1_epi32(w.v), stepV);
         __m256i s;
-        if (rowPairs &&
-            SampleBilinearRowPair8<kOpaque>(picture, fu, fv, w.u, w.v, Step(w.u, w.du, 7), Step(w.v, w.dv, 7), s)) {
-            Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
-            w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
-            continue;
-        }
-        s = SampleBilinear8<kOpaque>(picture, fu, fv);
+        if (!rowPairs ||
+            !SampleBilinearRowPair8<kOpaque>(picture, fu, fv, w.u, w.v, Step(w.u, w.du, 7), Step(w.v, w.dv, 7), s))
+            s = SampleBilinear8<kOpaque>(picture, fu, fv);
         Store8<kMode>(row + x, _mm256_or_si256(s, opaqueBits), strength);
         w.u = Step(w.u, w.du, 8), w.v = Step(w.v, w.dv, 8);
     }
+    return x;
+}
+
+template <int kMode, bool kOpaque>
+__attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFirst, int xEnd, SpanWalk w,
+                                                         const Picture& picture, uint32_t opaque, uint32_t strength) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
+    // Only where a group's eight lanes can read the same rows, and their steps stay far from
+    // wrapping, so that a group's first and last lane bound it.
+    const bool rowPairs = std::abs(int64_t{w.du}) <= (2 << 16) && 7 * std::abs(int64_t{w.dv}) < (1 << 16);
+    const int y = w.v >> 16;
+    const int x = rowPairs && w.dv == 0 && y >= 0 && y + 1 < picture.height
+                      ? MapGroupsBilinear<kMode, kOpaque, true>(row, xFirst, xEnd, w, picture, true, opaqueBits,
+                                                                strength)
+                      : MapGroupsBilinear<kMode, kOpaque, false>(row, xFirst, xEnd, w, picture, rowPairs, opaqueBits,
+                                                                 strength);
     // The last few pixels (all of a thin shape's row) as one group, the lanes beyond the end
     // reading where the last pixel reads, and only the pixels of the span put back.
     const int left = xEnd - x;
