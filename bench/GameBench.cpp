@@ -22,7 +22,9 @@
 // Every --naive-every frames (default 30) the frame's drawing operations are also drawn the
 // naive way, after the frame and not counted in it: SDL's software renderer with one
 // SDL_RenderCopyExF per picture, SDL_RenderGeometry for stretched ones, textures made once
-// per picture; the ratio compares that drawing alone with our whole frame.
+// per picture; the ratio compares that drawing alone with our whole frame. That drawing cools
+// the caches for the frames after it (the next one costs about 0.6 ms more on average), so
+// the figures to hold against a budget are taken with --naive-every 0, no naive side at all.
 // Left out: the X server's work of showing a window (there is none offscreen), start-up
 // (see bench_startup) and the menus before the battle (counted apart), and frames whose
 // processor clocks jumped (more processor time than their threads could use in their elapsed
@@ -34,7 +36,7 @@
 // draw calls' arguments), thread processor time, frames back to back; no naive side.
 //
 // Run from the build folder (it reads dat/):
-//   bench/bench_game [--unpaced] [--frames N (cap)] [--naive-every 30] [--times FILE]
+//   bench/bench_game [--unpaced] [--frames N (cap)] [--naive-every 30 (0: none)] [--times FILE]
 //   bench/bench_game_null [--frames N (cap)] [--times FILE]
 // --times writes "FRAME SCREEN ATTACK CPU_MS WALL_MS ELAPSED_MS" a line for every frame
 // (elapsed: wall with the pacing's sleep).
@@ -82,7 +84,7 @@ struct Options {
             const char* value = i + 1 < argc ? argv[i + 1] : "";
             if (key == "--unpaced") paced = false;
             if (key == "--frames") cap = std::max(1, std::atoi(value));
-            if (key == "--naive-every") naiveEvery = std::max(1, std::atoi(value));
+            if (key == "--naive-every") naiveEvery = std::max(0, std::atoi(value));
             if (key == "--times") times = value;
         }
     }
@@ -390,7 +392,8 @@ struct Run {
         r->Keys(frame);
         platform_hooks::SetInjectedInput(r->keys, 0);
 #ifdef BENCH_SDL
-        r->naive.recording = r->battleStart > 0 && frame % r->options.naiveEvery == 0;
+        const int every = r->options.naiveEvery;
+        r->naive.recording = every > 0 && r->battleStart > 0 && frame % every == 0;
 #endif
     }
 
@@ -491,7 +494,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.paced) Sdl().virtualClock = true;
-    Sdl().tap = &run.naive;
+    if (options.naiveEvery > 0) Sdl().tap = &run.naive;
 #endif
     FrameHooks hooks;
     hooks.context = &run;
@@ -570,10 +573,13 @@ int main(int argc, char** argv) {
         "in frames: %d (changing figures among them), rendered ahead off the game's thread: %d\n",
         run.blitCopiesInFrames, run.blitCopiesInFrames - run.blitCopiesBeforeBattle, run.textsInFrames, run.textsAhead);
     Stats n = Summarize(run.naiveMs), ratio = Summarize(run.ratios);
-    std::printf(
-        "naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"
-        "  naive drawing / our whole frame: p50 %.1fx, min %.1fx, max %.1fx\n",
-        run.naiveMs.size(), n.p50, n.p99, n.max, ratio.p50, ratio.min, ratio.max);
+    if (run.naiveMs.empty())
+        std::printf("naive drawing: none (--naive-every 0)\n");
+    else
+        std::printf(
+            "naive drawing of %zu battle frames (SDL_RenderCopyExF each): cpu p50 %.2f p99 %.2f max %.2f;\n"
+            "  naive drawing / our whole frame: p50 %.1fx, min %.1fx, max %.1fx\n",
+            run.naiveMs.size(), n.p50, n.p99, n.max, ratio.p50, ratio.min, ratio.max);
 #endif
     return 0;
 }
