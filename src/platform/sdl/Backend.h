@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "HeapWarmup.h"
 #include "ImageStore.h"
 #include "InputReader.h"
 #include "PreparedQuads.h"
@@ -81,6 +82,7 @@ struct SdlBackend {
     Canvas canvas;
     ImageStore images;
     RotationCache rotations;
+    HeapWarmup heapWarmup;
     PreparedQuads quads;
     TextRenderer text;
     SoundBank sounds;
