@@ -36,7 +36,6 @@ TEST(HeapWarmup, CopiesMadeAfterTheTitleFramesTouchNoNewPages) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the heap is glibc's only on Linux";
 #endif
-    HeapWarmup::KeepFreedMemory();
     HeapWarmup warmup;
     for (int frame = 0; frame < HeapWarmup::kFrames; ++frame) {
         EXPECT_FALSE(warmup.Done());

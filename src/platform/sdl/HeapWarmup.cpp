@@ -18,6 +18,7 @@ void HeapWarmup::KeepFreedMemory() {
 void HeapWarmup::Step() {
 #if defined(__GLIBC__)
     if (Done()) return;
+    if (frame == 0) KeepFreedMemory();
     void** mine = blocks + static_cast<ptrdiff_t>(frame) * kBlocksAFrame;
     for (int i = 0; i < kBlocksAFrame; ++i) {
         mine[i] = std::malloc(kBlockBytes);

@@ -14,14 +14,15 @@ public:
     static constexpr size_t kBlockBytes = size_t(64) << 10;  // from the heap, not mapped apart
     static constexpr int kBlocksAFrame = 16;
 
-    // Once per process, before anything is loaded: freed memory stays with the heap.
-    static void KeepFreedMemory();
     // Called each frame once the title shows; touches the next megabyte, and after kFrames
     // frees them all. Only on the game's thread: each thread allocates from a heap of its own.
+    // The first step makes the heap keep what is freed from then on: not earlier, where it
+    // would also stop the heap from reusing start-up's big blocks (start-up took 30 ms more).
     void Step();
     bool Done() const { return frame >= kFrames; }
 
 private:
+    static void KeepFreedMemory();  // once per process
     void* blocks[kFrames * kBlocksAFrame] = {};
     int frame = 0;
 };

@@ -127,7 +127,6 @@ void SkipHopelessWayland() {
 }
 
 bool Start(SdlBackend& s) {
-    HeapWarmup::KeepFreedMemory();
     SetHints(s.headless);
     if (!s.headless) SkipHopelessWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail("cannot start SDL");
@@ -237,7 +236,7 @@ int PresentFrame() {
     // The game has loaded its pictures and the title is on the screen: the copies the later
     // screens blit and their texts are made meanwhile, so that none is made in the frame that
     // first shows it, and none adds to the start-up.
-    if (s.presentedFrames >= kPrepareAfterPresents) s.heapWarmup.Step();
+    if (s.presentedFrames > kPrepareAfterPresents) s.heapWarmup.Step();  // from the title's second frame
     if (s.presentedFrames == kPrepareAfterPresents && !s.plainDrawing) {
         s.images.PrepareAhead();
         s.text.Preparer().Start();  // the texts handed to PrepareText at load
