@@ -31,6 +31,7 @@ void HeapWarmup::Step() {
         block = nullptr;
     }
 #else
+    (void)blocks;
     frame = kFrames;  // the page's memory grows as the browser gives it; nothing to touch
 #endif
 }
