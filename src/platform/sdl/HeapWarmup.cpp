@@ -7,18 +7,11 @@
 #include <malloc.h>
 #endif
 
-void HeapWarmup::KeepFreedMemory() {
-#if defined(__GLIBC__)
-    // Above what the game ever frees at once: the heap's top is never handed back.
-    static const bool kept = mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
-    (void)kept;
-#endif
-}
-
 void HeapWarmup::Step() {
 #if defined(__GLIBC__)
     if (Done()) return;
-    if (frame == 0) KeepFreedMemory();
+    // Above what the game ever frees at once: the heap's top is never handed back.
+    if (frame == 0) mallopt(M_TRIM_THRESHOLD, 1 << 30);
     void** mine = blocks + static_cast<ptrdiff_t>(frame) * kBlocksAFrame;
     for (int i = 0; i < kBlocksAFrame; ++i) {
         mine[i] = std::malloc(kBlockBytes);

@@ -22,7 +22,6 @@ public:
     bool Done() const { return frame >= kFrames; }
 
 private:
-    static void KeepFreedMemory();  // once per process
     void* blocks[kFrames * kBlocksAFrame] = {};
     int frame = 0;
 };
