@@ -172,7 +172,7 @@ private:
             int bullets = 0;
             for (const Bullet& b : game.boss.bullets) bullets += b.IsLive();
             bulletSum += bullets, ++bulletFrames;
-            marginSum += game.pacer.MarginMs();
+            marginSum += game.pacer.MarginMicroseconds() / 1000.0;
         }
         const float x = game.player.x;
         const int direction = pressed.load();

@@ -82,6 +82,8 @@ void SetInjectedInput(const char* keys, int padBits) {
 }
 bool SaveScreenshot(const char*) { return false; }
 int64_t HelperCpuNanoseconds() { return 0; }
+int64_t NowMicroseconds() { return int64_t{NowMilliseconds()} * 1000; }
+void SleepUntilMicroseconds(int64_t) {}
 void SetPlainDrawing(bool) {}
 void SetRandomObserver(RandomObserver, void*) {}
 void SetSoundObserver(SoundObserver, void*) {}

@@ -1,6 +1,7 @@
 #include "FramePacer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform.h"
 
@@ -93,20 +94,21 @@ void FramePacer::Resume() {
         stamp = ClockPlus(stamp, pause);
     }
     scheduleBase = ClockPlus(scheduleBase, pause);
-    polledAt = ClockPlus(polledAt, pause);
+    polledAt += int64_t{pause} * 1000;
 }
 
 int32_t FramePacer::NextSlot() const { return ClockPlus(scheduleBase, SlotAfter(framesSinceBase)); }
 
-int FramePacer::MarginMs() const {
-    if (costCount == 0) return kMostMarginMs;
+int32_t FramePacer::MarginMicroseconds() const {
+    constexpr int32_t kUs = 1000;
+    if (costCount == 0) return kMostMarginMs * kUs;
     // The dearest few are passed over: a frame the system held up once need not cost every
     // press of the next second a longer wait.
     int32_t sorted[kCostWindow];
     std::copy(costs, costs + costCount, sorted);
     const int keep = std::max(0, costCount - 1 - kPassedOver);
     std::nth_element(sorted, sorted + keep, sorted + costCount);
-    return std::clamp(static_cast<int>(sorted[keep]) + kSpareMs, kLeastMarginMs, kMostMarginMs);
+    return std::clamp(sorted[keep] + kSpareMs * kUs, kLeastMarginMs * kUs, kMostMarginMs * kUs);
 }
 
 void FramePacer::RecordCost(int32_t cost) {
@@ -118,10 +120,13 @@ void FramePacer::RecordCost(int32_t cost) {
 void FramePacer::WaitToPoll() {
     polled = false;
     if (count == 0 || paused || !late) return;
-    int32_t wait = Gap(NowMilliseconds(), NextSlot()) - MarginMs();
-    if (wait > 0) SleepMilliseconds(wait);
+    // The slot lies on a tick of the millisecond clock; the read, a margin before it, need not.
+    const int64_t now = platform_hooks::NowMicroseconds();
+    const int32_t nowMs = static_cast<int32_t>((now / 1000) & kClockMask);
+    const int64_t slot = (now / 1000 + Gap(nowMs, NextSlot())) * 1000;
+    platform_hooks::SleepUntilMicroseconds(slot - MarginMicroseconds());
     polled = true;
-    polledAt = NowMilliseconds();
+    polledAt = platform_hooks::NowMicroseconds();
 }
 
 void FramePacer::Pace() {
@@ -129,7 +134,8 @@ void FramePacer::Pace() {
     sinceSlot = 0;
     ++frameCount;
     int32_t drawn = NowMilliseconds();
-    if (polled) RecordCost(Gap(polledAt, drawn));
+    if (polled)
+        RecordCost(static_cast<int32_t>(std::min<int64_t>(platform_hooks::NowMicroseconds() - polledAt, INT32_MAX)));
     polled = false;
     SleepMilliseconds(WaitForSlot(drawn));
     int32_t released = NowMilliseconds();

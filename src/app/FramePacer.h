@@ -27,7 +27,8 @@ public:
     // wait before the first frame, after a late one or while paused.
     void WaitToPoll();
     void Pace();  // once per frame, after all drawing: sleeps until the frame's slot
-    int MarginMs() const;
+    int MarginMs() const { return static_cast<int>(MarginMicroseconds() / 1000); }
+    int32_t MarginMicroseconds() const;
     // Off: the keys are read right after the previous frame is shown (for measuring).
     void SetLateReading(bool on) { late = on; }
     // A pause stops the schedule's clock: the first frame after it is due as if the pause had
@@ -74,13 +75,15 @@ private:
     int32_t framesSinceBase = 0;
     bool paused = false;
     int32_t pausedAt = 0;
-    // Each frame's cost from its read to the end of its drawing, in a ring, most recent last.
+    // Each frame's cost from its read to the end of its drawing, in microseconds: in whole
+    // milliseconds the margin came out up to a millisecond longer than the frames needed,
+    // and the keys were read that much earlier. In a ring, most recent last.
     int32_t costs[kCostWindow] = {};
     int costCount = 0;
     int nextCost = 0;
     bool late = true;
     int framesPerSlot = 1;
     int sinceSlot = 0;
-    bool polled = false;  // WaitToPoll marked the read of the frame being run
-    int32_t polledAt = 0;
+    bool polled = false;   // WaitToPoll marked the read of the frame being run
+    int64_t polledAt = 0;  // NowMicroseconds
 };

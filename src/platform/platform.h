@@ -42,7 +42,7 @@ int PumpMessages();              // nonzero when the program must end (window cl
 int PresentFrame();              // 0 = success
 int ClearScreen();               // 0 = success; black
 int32_t NowMilliseconds();       // 31-bit millisecond tick count
-void SleepMilliseconds(int ms);  // the operating system's sleep; 0 only yields
+void SleepMilliseconds(int ms);  // the system's millisecond sleep, to a tick; 0 only yields
 
 // ---------------------------------------------------------------------------------------
 // Random numbers: uniform 0..max inclusive; the game's only random source.
@@ -155,6 +155,11 @@ void SetPlainDrawing(bool on);
 // Processor time spent so far by the backend's own helper threads (drawing), in nanoseconds;
 // 0 for a backend without any.
 int64_t HelperCpuNanoseconds();
+// The tick count's own clock in microseconds, for reading the keys as late as a frame allows:
+// NowMilliseconds() is NowMicroseconds() / 1000, taken to 31 bits.
+int64_t NowMicroseconds();
+// Sleeps until NowMicroseconds() reaches `at`; at once if it has.
+void SleepUntilMicroseconds(int64_t at);
 
 // For the program around the game: pause, full screen, screenshots and replays.
 // The keyboard and first joypad as GetAllKeyStates and GetPadButtons would give them now,
@@ -247,7 +252,8 @@ void ReleaseAllKeys();
 void SetPad(int bits);
 
 void SetClock(int32_t ms);
-void AdvanceClock(int32_t ms);  // SleepMilliseconds(ms) also advances it by ms
+void AdvanceClock(int32_t ms);              // SleepMilliseconds(ms) also advances it by ms
+void AdvanceClockMicroseconds(int32_t us);  // within a millisecond, for NowMicroseconds
 
 // RandomUpTo returns queued values first (in order), then a fixed-seed generator.
 void QueueRandom(int value);

@@ -243,6 +243,36 @@ TEST_F(FramePacerTest, KeysAreReadAMarginBeforeTheSlotThatFollowsTheFramesCost) 
     EXPECT_EQ(pacer.MarginMs(), FramePacer::kLeastMarginMs);
 }
 
+// Frames of 2.4 ms are read 2.4 ms before their slot: a margin in whole milliseconds kept the
+// keys waiting up to one more, on every press.
+TEST_F(FramePacerTest, TheMarginFollowsTheFramesCostToTheMicrosecond) {
+    auto frame = [&](int32_t workUs) {
+        pacer.WaitToPoll();
+        const int64_t polled = platform_hooks::NowMicroseconds();
+        rec::AdvanceClockMicroseconds(workUs);
+        pacer.Pace();
+        Turn t;
+        t.polled = static_cast<int32_t>(polled);
+        t.released = static_cast<int32_t>(platform_hooks::NowMicroseconds());
+        return t;
+    };
+    const int32_t start = frame(2400).released / 1000 * 1000;  // the schedule starts on its tick
+    for (int n = 1; n <= 200; ++n) {
+        const Turn t = frame(2400);
+        if (n < 3) continue;  // learning the cost
+        ASSERT_EQ(pacer.MarginMicroseconds(), 2400) << n;
+        ASSERT_EQ(t.Lead(), 2400) << n;
+        // Shown on the schedule's own millisecond slots.
+        const int32_t slot = start +
+                             1000 * (static_cast<int32_t>(static_cast<float>(n % 120) * 16.666666f) + n / 120 * 1999);
+        ASSERT_EQ(t.released, slot) << n;
+    }
+    // A cost that does not fill its last millisecond is not rounded down either.
+    for (int i = 0; i < FramePacer::kCostWindow; ++i) frame(2999);
+    EXPECT_EQ(pacer.MarginMicroseconds(), 2999);
+    EXPECT_EQ(frame(2999).Lead(), 2999);
+}
+
 TEST_F(FramePacerTest, ReadingLateKeepsTheScheduleAndTheRate) {
     const int32_t start = LateFrame(3).released;  // the schedule's first stamp
     const int works[] = {1, 3, 5, 2, 14, 3, 25, 1, 2, 3};

@@ -19,6 +19,7 @@
 #include "session/KeyNames.h"
 #include "session/LiveSession.h"
 #include "session/ReplayMenu.h"
+#include "session/ReplayRecorder.h"
 #include "session/SettingsFile.h"
 
 namespace {
@@ -403,7 +404,11 @@ TEST_F(LiveSessionTest, APracticeRunFightsOneCardShowsItsResultAndReplaysAsPract
     // Three replays: the title's, the first run's and the second's.
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder / "replays")) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    // In the order they were made: two runs begun within one second are named "…" and "…-2",
+    // which sort the other way round by name.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return ReplayRecorder::Older(a.filename().string(), b.filename().string());
+    });
     ASSERT_EQ(files.size(), 3u);
     Replay replay;
     std::string error;

@@ -23,7 +23,8 @@ struct State {
     char keys[256] = {};
     char tapped[256] = {};
     int pad = 0;
-    uint32_t clock = 0;  // unsigned, so a test may run it over the 31-bit wrap
+    uint32_t clock = 0;        // unsigned, so a test may run it over the 31-bit wrap
+    int32_t microseconds = 0;  // into the clock's present millisecond, 0..999
     std::deque<int> queuedRandom;
     uint64_t randomState = platform_detail::SeedState(1);
     std::map<std::string, bool> missing;
@@ -270,6 +271,17 @@ bool SaveScreenshot(const char* path) {
     return false;
 }
 int64_t HelperCpuNanoseconds() { return 0; }
+int64_t NowMicroseconds() { return int64_t{S().clock} * 1000 + S().microseconds; }
+// Recorded as a Sleep of the milliseconds it spans, rounded up.
+void SleepUntilMicroseconds(int64_t at) {
+    State& s = S();
+    const int64_t ahead = at - NowMicroseconds();
+    if (ahead <= 0) return;
+    const int64_t spanned = (ahead + 999) / 1000;
+    Record("Sleep", {static_cast<double>(spanned)});
+    s.clock = static_cast<uint32_t>(at / 1000);
+    s.microseconds = static_cast<int32_t>(at % 1000);
+}
 bool PreparesTexts() { return false; }
 void PrepareText(const char*, Colour, int32_t, Colour) {}
 void SetPlainDrawing(bool) {}
@@ -340,8 +352,14 @@ void ReleaseAllKeys() {
     S().pad = 0;
 }
 void SetPad(int bits) { S().pad = bits; }
-void SetClock(int32_t ms) { S().clock = static_cast<uint32_t>(ms); }
+void SetClock(int32_t ms) { S().clock = static_cast<uint32_t>(ms), S().microseconds = 0; }
 void AdvanceClock(int32_t ms) { S().clock += static_cast<uint32_t>(ms); }
+void AdvanceClockMicroseconds(int32_t us) {
+    State& s = S();
+    const int64_t to = s.microseconds + int64_t{us};
+    s.clock += static_cast<uint32_t>(to / 1000);
+    s.microseconds = static_cast<int32_t>(to % 1000);
+}
 void QueueRandom(int value) { S().queuedRandom.push_back(value); }
 size_t QueuedRandomLeft() { return S().queuedRandom.size(); }
 void MarkMissing(const std::string& path) { S().missing[path] = true; }

@@ -14,6 +14,7 @@
 #include "RotationCache.h"
 #include "SoundBank.h"
 #include "TextRenderer.h"
+#include "TickClock.h"
 #include "platform.h"
 
 struct SDL_Window;
@@ -65,6 +66,7 @@ struct SdlBackend {
     Canvas::State savedDrawState;
     DrawTap* tap = nullptr;
     int64_t sleptMicroseconds = 0;  // in SleepMilliseconds, for timing frames without their sleep
+    TickClock clock;
 
     // While the platform is up.
     bool up = false;

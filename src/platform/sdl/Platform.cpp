@@ -271,7 +271,7 @@ int32_t NowMilliseconds() {
     SdlBackend& s = Sdl();
     s.canvas.Finish();
     if (s.virtualClock) return static_cast<int32_t>((s.presentedFrames * 1000 / 60) & 0x7FFFFFFF);
-    return static_cast<int32_t>(SDL_GetTicks() & 0x7FFFFFFFu);
+    return s.clock.Now();
 }
 
 void SleepMilliseconds(int ms) {
@@ -282,7 +282,7 @@ void SleepMilliseconds(int ms) {
     SdlBackend& s = Sdl();
     if (s.virtualClock) return;
     Uint64 before = SDL_GetPerformanceCounter();
-    SDL_Delay(ms > 0 ? static_cast<Uint32>(ms) : 0);
+    s.clock.Sleep(ms);
     s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 /
                                                 SDL_GetPerformanceFrequency());
 #endif
@@ -517,6 +517,24 @@ void SaveDrawState() { Sdl().savedDrawState = Sdl().canvas.Save(); }
 void RestoreDrawState() { Sdl().canvas.Restore(Sdl().savedDrawState); }
 
 int64_t HelperCpuNanoseconds() { return Sdl().canvas.HelperCpuNanoseconds(); }
+
+int64_t NowMicroseconds() {
+    SdlBackend& s = Sdl();
+    if (s.virtualClock) return s.presentedFrames * 1000000 / 60;
+    return s.clock.NowMicroseconds();
+}
+
+void SleepUntilMicroseconds(int64_t at) {
+#if defined(__EMSCRIPTEN__)
+    (void)at;  // the browser calls the game back instead
+#else
+    SdlBackend& s = Sdl();
+    if (s.virtualClock) return;
+    const int64_t before = s.clock.NowMicroseconds();
+    s.clock.SleepUntilMicroseconds(at);
+    s.sleptMicroseconds += s.clock.NowMicroseconds() - before;
+#endif
+}
 
 // The plain way renders every text where it is first drawn.
 bool PreparesTexts() { return Sdl().up && !Sdl().plainDrawing; }
