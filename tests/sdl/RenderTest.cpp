@@ -286,6 +286,24 @@ TEST_F(Render, QuadrilateralsStretchThePictureOntoTheirCorners) {
     for (int y = 401; y < 500; ++y) EXPECT_NE(At(420, y), 0u) << y;
 }
 
+// A shape queued when the queue is full: the queue is run first, not between the shape and
+// its command, which then drew the next shape queued instead of its own.
+TEST_F(Render, AShapeQueuedAsTheQueueFillsKeepsItsCorners) {
+    const int32_t dot = LoadImageFile(MakePng("dot", 1, 1, [](int, int) { return 0xFF808080u; }).c_str(), 0);
+    int32_t beam = LoadImageFile(MakePng("bar", 4, 4, [](int, int) { return 0xFF00FF00u; }).c_str(), 0);
+    // However full the queue is when the shapes come (its size is the canvas's own business).
+    for (int filler = (1 << 15) - 4; filler <= (1 << 15) + 2; ++filler) {
+        ClearScreen();
+        for (int i = 0; i < filler; ++i) DrawImageAt(0, 0, dot, 0);
+        DrawRectangle(100, 100, 110, 110, kRed, 1);
+        DrawImageQuadF(200, 100, 210, 100, 210, 110, 200, 110, beam, 0);
+        DrawRectangle(300, 100, 310, 110, kBlue, 1);
+        EXPECT_EQ(At(105, 105), kRed) << filler;
+        EXPECT_EQ(At(205, 105), kGreen) << filler;
+        EXPECT_EQ(At(305, 105), kBlue) << filler;
+    }
+}
+
 TEST_F(Render, FailedAndUnknownPicturesDrawNothing) {
     ::testing::internal::CaptureStderr();
     int32_t missing = LoadImageFile("./dat/img/no-such-picture.png", 0);

@@ -238,28 +238,26 @@ PolygonRows RowsOf(const Point* corners, int count) {
     return {static_cast<int>(std::ceil(top - 0.5)), static_cast<int>(std::ceil(bottom - 0.5))};
 }
 
-template <typename SpanFn>
-void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowLimit2, int clipX1, int clipX2,
-                        SpanFn&& spanFn) {
-    if (count < 3) return;
-    PolygonRows rows = RowsOf(corners, count);
-    int rowFirst = std::max(rowLimit1, rows.first), rowEnd = std::min(rowLimit2, rows.end);
-    if (rowFirst >= rowEnd) return;
-    // Each edge from its upper end down, worked out once for all rows; an edge no row centre
-    // can cross (a level one) is left out.
-    struct Edge {
-        Point p;
-        double dx = 0.0, dy = 0.0, bottom = 0.0;
-    } edges[4];
-    int edgeCount = 0;
-    assert(count <= 4);
-    for (int i = 0; i < count; ++i) {
-        Point p = corners[i], q = corners[(i + 1) % count];
-        if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);  // same sums for a shared edge
-        if (!(q.y > p.y)) continue;
-        edges[edgeCount++] = Edge{p, q.x - p.x, q.y - p.y, q.y};
+// A polygon's edges, each from its upper end down, worked out once for all rows; an edge no
+// row centre can cross (a level one) is left out.
+class PolygonEdges {
+public:
+    PolygonEdges(const Point* corners, int count) {
+        assert(count <= 4);
+        rows = count < 3 ? PolygonRows{} : RowsOf(corners, count);
+        for (int i = 0; i < count && count >= 3; ++i) {
+            Point p = corners[i], q = corners[(i + 1) % count];
+            if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);  // same sums for a shared edge
+            if (!(q.y > p.y)) continue;
+            edges[edgeCount++] = Edge{p, q.x - p.x, q.y - p.y, q.y};
+        }
     }
-    for (int y = rowFirst; y < rowEnd; ++y) {
+    // The rows [first, end) within [limit1, limit2) that the polygon may cover.
+    PolygonRows Rows(int limit1, int limit2) const {
+        return {std::max(limit1, rows.first), std::min(limit2, rows.end)};
+    }
+    // The columns [first, end) of row y within [clipX1, clipX2); false for none.
+    bool Span(int y, int clipX1, int clipX2, int& first, int& end) const {
         double yc = y + 0.5;
         double left = 1e300, right = -1e300;
         for (int i = 0; i < edgeCount; ++i) {
@@ -269,11 +267,31 @@ void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowL
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        if (left > right) continue;
+        if (left > right) return false;
         left = std::clamp(left, -1e6, 1e6), right = std::clamp(right, -1e6, 1e6);
-        int xFirst = std::max(clipX1, static_cast<int>(std::ceil(left - 0.5)));
-        int xEnd = std::min(clipX2, static_cast<int>(std::ceil(right - 0.5)));
-        if (xFirst < xEnd) spanFn(y, xFirst, xEnd);
+        first = std::max(clipX1, static_cast<int>(std::ceil(left - 0.5)));
+        end = std::min(clipX2, static_cast<int>(std::ceil(right - 0.5)));
+        return first < end;
+    }
+
+private:
+    struct Edge {
+        Point p;
+        double dx = 0.0, dy = 0.0, bottom = 0.0;
+    } edges[4];
+    int edgeCount = 0;
+    PolygonRows rows;
+};
+
+template <typename SpanFn>
+void ForEachPolygonSpan(const Point* corners, int count, int rowLimit1, int rowLimit2, int clipX1, int clipX2,
+                        SpanFn&& spanFn) {
+    if (count < 3) return;
+    const PolygonEdges edges(corners, count);
+    const PolygonRows rows = edges.Rows(rowLimit1, rowLimit2);
+    for (int y = rows.first; y < rows.end; ++y) {
+        int xFirst = 0, xEnd = 0;
+        if (edges.Span(y, clipX1, clipX2, xFirst, xEnd)) spanFn(y, xFirst, xEnd);
     }
 }
 
@@ -741,6 +759,76 @@ __attribute__((target("avx2"))) void MapSpanBilinearWide(uint32_t* row, int xFir
     }
     MapSpan<kMode, true>(row, x, xEnd, w, picture, opaque, strength);
 }
+
+// SampleBilinearRowPair8 for lanes in any order: the rows and columns they read are bounded
+// from all eight, not from the first and the last.
+template <bool kOpaque>
+__attribute__((target("avx2"))) inline bool SampleBilinearRowPairOfLanes8(const Picture& picture, __m256i fu,
+                                                                          __m256i fv, __m256i& out) {
+    const __m256i rows = _mm256_srai_epi32(fv, 16);
+    const int y = _mm256_cvtsi256_si32(rows);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(rows, _mm256_set1_epi32(y))) != -1) return false;
+    if (y < 0 || y + 1 >= picture.height) return false;
+    const __m256i columns = _mm256_srai_epi32(fu, 16);
+    __m256i low = _mm256_min_epi32(columns, _mm256_permute2x128_si256(columns, columns, 1));
+    __m256i high = _mm256_max_epi32(columns, _mm256_permute2x128_si256(columns, columns, 1));
+    low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm256_min_epi32(low, _mm256_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm256_max_epi32(high, _mm256_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    const int first = _mm256_cvtsi256_si32(low), last = _mm256_cvtsi256_si32(high);
+    if (first < 0 || last + 1 >= picture.width || last - first > 14) return false;
+    const size_t at = static_cast<size_t>(y) * picture.width + first;
+    if (at + picture.width + 16 > picture.pixels.size()) return false;
+    __m256i p[4];
+    PickNeighbours(picture.pixels.data() + at, picture.width, last - first,
+                   _mm256_sub_epi32(columns, _mm256_set1_epi32(first)), p);
+    out = MixNeighbours8<kOpaque>(p, fu, fv);
+    return true;
+}
+
+// The two halves of a stretched picture that meet in a row, [xFirst, split) read by `left`
+// and [split, xEnd) by `right`, as one run of groups of eight: each pixel reads where its own
+// half's walk puts it, so the pixels are those of the two spans drawn one after the other,
+// but a thin beam's row costs one or two groups instead of two or three part-filled ones.
+template <int kMode, bool kOpaque>
+__attribute__((target("avx2"))) void MapTwoSpansBilinearWide(uint32_t* row, int xFirst, int split, int xEnd,
+                                                             const SpanWalk& left, const SpanWalk& right,
+                                                             const Picture& picture, uint32_t opaque,
+                                                             uint32_t strength) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i opaqueBits = _mm256_set1_epi32(static_cast<int>(opaque));
+    const __m256i splitAt = _mm256_set1_epi32(split), lastX = _mm256_set1_epi32(xEnd - 1);
+    const __m256i du[2] = {_mm256_set1_epi32(left.du), _mm256_set1_epi32(right.du)},
+                  dv[2] = {_mm256_set1_epi32(left.dv), _mm256_set1_epi32(right.dv)},
+                  u[2] = {_mm256_set1_epi32(left.u), _mm256_set1_epi32(right.u)},
+                  v[2] = {_mm256_set1_epi32(left.v), _mm256_set1_epi32(right.v)},
+                  from[2] = {_mm256_set1_epi32(xFirst), splitAt};
+    for (int x = xFirst; x < xEnd; x += 8) {
+        // Lanes beyond the end read where the last pixel reads; they are not put back.
+        const __m256i at = _mm256_min_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), lanes), lastX);
+        __m256i fu[2], fv[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i steps = _mm256_sub_epi32(at, from[h]);
+            fu[h] = _mm256_add_epi32(u[h], _mm256_mullo_epi32(steps, du[h]));
+            fv[h] = _mm256_add_epi32(v[h], _mm256_mullo_epi32(steps, dv[h]));
+        }
+        const __m256i isRight = _mm256_cmpgt_epi32(_mm256_add_epi32(at, _mm256_set1_epi32(1)), splitAt);
+        const __m256i su = _mm256_blendv_epi8(fu[0], fu[1], isRight), sv = _mm256_blendv_epi8(fv[0], fv[1], isRight);
+        __m256i sample;
+        if (!SampleBilinearRowPairOfLanes8<kOpaque>(picture, su, sv, sample))
+            sample = SampleBilinear8<kOpaque>(picture, su, sv);
+        const int count = std::min(8, xEnd - x);
+        if (count == 8) {
+            Store8<kMode>(row + x, _mm256_or_si256(sample, opaqueBits), strength);
+        } else {
+            alignas(32) uint32_t pixels[8] = {};
+            std::copy_n(row + x, count, pixels);
+            Store8<kMode>(pixels, _mm256_or_si256(sample, opaqueBits), strength);
+            std::copy_n(pixels, count, row + x);
+        }
+    }
+}
 #endif
 
 // One row of a mapped picture, from the pixel xFirst of the span that starts at xOrigin.
@@ -760,6 +848,89 @@ void MapSpanIn(bool bilinear, uint32_t* row, int xOrigin, int xFirst, int xEnd, 
     } else {
         MapSpan<kMode, false>(row, xFirst, xEnd, w, picture, opaque, strength);
     }
+}
+
+// The spans of a mapped picture's shape, as a Polygon command draws them.
+class ShapeSpans {
+public:
+    ShapeSpans(const struct Canvas::Shape& shape, bool serial)
+        : shape(shape),
+          opaque(shape.transparent ? 0u : 0xFF000000u),
+          // Only transparent pixels lie beyond the outline of what a picture shows.
+          skipHidden(!serial && shape.transparent && shape.picture->hasAlpha) {}
+    // Whether Draw takes the span as it is, narrowing nothing.
+    bool Whole(int xFirst, int xEnd) const {
+        return !(skipHidden && VisibleColumns::Worth(*shape.picture, xFirst, xEnd));
+    }
+    void Draw(const Canvas::Command& c, uint32_t* row, int y, int xOrigin, int xEnd) {
+        const double yc = y + 0.5;
+        const Picture& picture = *shape.picture;
+        const Affine& m = shape.toPicture;
+        int xFirst = xOrigin;
+        if (!Whole(xFirst, xEnd)) {
+            if (!visible) visible.emplace(picture, m);  // made for the first long span
+            if (!visible->Narrow(yc, xFirst, xEnd)) return;
+        }
+        if (c.mode == kBlendAdd) {
+            MapSpanIn<kBlendAdd>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, c.strength);
+        } else if (c.mode == kBlendAlpha) {
+            MapSpanIn<kBlendAlpha>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, c.strength);
+        } else {
+            MapSpanIn<kBlendNone>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, c.strength);
+        }
+    }
+    const struct Canvas::Shape& shape;
+    const uint32_t opaque;
+
+private:
+    const bool skipHidden;
+    std::optional<VisibleColumns> visible;
+};
+
+// The two halves' spans of a row as one run, where they meet and are mixed eight pixels at a
+// time; false where they are drawn one after the other instead.
+bool DrawTogether(const Canvas::Command& c, const ShapeSpans spans[2], int y, uint32_t* row, const int first[2],
+                  const int end[2]) {
+#if defined(KIRITOU_WIDE_ROWS)
+    if (!haveWideRows || !c.flag || !spans[0].Whole(first[0], end[0]) || !spans[1].Whole(first[1], end[1]))
+        return false;
+    int l = 0;  // the half on the left
+    if (end[0] == first[1]) {
+        l = 0;
+    } else if (end[1] == first[0]) {
+        l = 1;
+    } else {
+        return false;
+    }
+    const int r = 1 - l;
+    const Picture& picture = *spans[0].shape.picture;
+    const double yc = y + 0.5;
+    const SpanWalk left(first[l], first[l], yc, spans[l].shape.toPicture, 0.5),
+        right(first[r], first[r], yc, spans[r].shape.toPicture, 0.5);
+    const uint32_t opaque = spans[0].opaque, k = c.strength;
+    const int from = first[l], split = first[r], to = end[r];
+    if (picture.hasAlpha) {
+        if (c.mode == kBlendAdd) {
+            MapTwoSpansBilinearWide<kBlendAdd, false>(row, from, split, to, left, right, picture, opaque, k);
+        } else if (c.mode == kBlendAlpha) {
+            MapTwoSpansBilinearWide<kBlendAlpha, false>(row, from, split, to, left, right, picture, opaque, k);
+        } else {
+            MapTwoSpansBilinearWide<kBlendNone, false>(row, from, split, to, left, right, picture, opaque, k);
+        }
+    } else {
+        if (c.mode == kBlendAdd) {
+            MapTwoSpansBilinearWide<kBlendAdd, true>(row, from, split, to, left, right, picture, opaque, k);
+        } else if (c.mode == kBlendAlpha) {
+            MapTwoSpansBilinearWide<kBlendAlpha, true>(row, from, split, to, left, right, picture, opaque, k);
+        } else {
+            MapTwoSpansBilinearWide<kBlendNone, true>(row, from, split, to, left, right, picture, opaque, k);
+        }
+    }
+    return true;
+#else
+    (void)c, (void)spans, (void)y, (void)row, (void)first, (void)end;
+    return false;
+#endif
 }
 
 // Rows of work a command adds to each row it reaches, to cut the screen into bands of equal
@@ -892,6 +1063,12 @@ Canvas::Command& Canvas::Queue(Kind kind, int rowFirst, int rowEnd) {
     return c;
 }
 
+// Before a command's shapes: the queue is run when it could not take them and the command,
+// which would otherwise run it between the two and lose the shapes.
+void Canvas::MakeRoom(int shapesNeeded) {
+    if (commands.size() == kMaxCommands || shapes.size() + static_cast<size_t>(shapesNeeded) > kMaxShapes) Finish();
+}
+
 int Canvas::Shape(const Point* corners, int count) {
     if (shapes.size() == kMaxShapes) Finish();
     struct Shape& shape = shapes.emplace_back();
@@ -919,6 +1096,7 @@ void Canvas::MapPolygon(const Point* corners, int count, const Picture& picture,
     PolygonRows rows = RowsOf(corners, count);
     int rowFirst = std::max(clipY1, rows.first), rowEnd = std::min(clipY2, rows.end);
     if (rowFirst >= rowEnd) return;
+    MakeRoom(1);
     int shape = Shape(corners, count);
     shapes[shape].transparent = transparent;
     shapes[shape].picture = &picture;
@@ -927,11 +1105,32 @@ void Canvas::MapPolygon(const Point* corners, int count, const Picture& picture,
     c.value = static_cast<uint32_t>(shape);
 }
 
+void Canvas::MapTrianglePair(const Point corners[2][3], const Affine maps[2], const Picture& picture,
+                             bool transparent) {
+    if (!surface || picture.width <= 0 || picture.height <= 0 || strength == 0) return;
+    const PolygonRows rows[2] = {RowsOf(corners[0], 3), RowsOf(corners[1], 3)};
+    const int rowFirst = std::max(clipY1, std::min(rows[0].first, rows[1].first)),
+              rowEnd = std::min(clipY2, std::max(rows[0].end, rows[1].end));
+    if (rowFirst >= rowEnd) return;
+    MakeRoom(2);
+    int first = -1;
+    for (int h = 0; h < 2; ++h) {
+        const int shape = Shape(corners[h], 3);
+        if (h == 0) first = shape;
+        shapes[shape].transparent = transparent;
+        shapes[shape].picture = &picture;
+        shapes[shape].toPicture = maps[h];
+    }
+    Command& c = Queue(Kind::Pair, rowFirst, rowEnd);
+    c.value = static_cast<uint32_t>(first);
+}
+
 void Canvas::FillPolygon(const Point* corners, int count, uint32_t rgb) {
     if (!surface || strength == 0 || count < 3) return;
     PolygonRows rows = RowsOf(corners, count);
     int rowFirst = std::max(clipY1, rows.first), rowEnd = std::min(clipY2, rows.end);
     if (rowFirst >= rowEnd) return;
+    MakeRoom(1);
     int shape = Shape(corners, count);
     Command& c = Queue(Kind::Fill, rowFirst, rowEnd);
     c.value = static_cast<uint32_t>(shape);
@@ -975,29 +1174,30 @@ void Canvas::Execute(const Command& c, int bandY1, int bandY2) {
         }
         case Kind::Polygon: {
             const struct Shape& shape = shapes[c.value];
-            const Picture& picture = *shape.picture;
-            uint32_t opaque = shape.transparent ? 0u : 0xFF000000u;
-            // Only transparent pixels lie beyond the outline of what a picture shows.
-            const bool skipHidden = !serial && shape.transparent && picture.hasAlpha;
-            std::optional<VisibleColumns> visible;  // made for the first long span
-            ForEachPolygonSpan(
-                shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2, [&](int y, int xOrigin, int xEnd) {
-                    const double yc = y + 0.5;
-                    const Affine& m = shape.toPicture;
-                    int xFirst = xOrigin;
-                    if (skipHidden && VisibleColumns::Worth(picture, xFirst, xEnd)) {
-                        if (!visible) visible.emplace(picture, m);
-                        if (!visible->Narrow(yc, xFirst, xEnd)) return;
-                    }
-                    uint32_t* row = Row(y);
-                    if (c.mode == kBlendAdd) {
-                        MapSpanIn<kBlendAdd>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, k);
-                    } else if (c.mode == kBlendAlpha) {
-                        MapSpanIn<kBlendAlpha>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, k);
-                    } else {
-                        MapSpanIn<kBlendNone>(c.flag, row, xOrigin, xFirst, xEnd, yc, picture, m, opaque, k);
-                    }
-                });
+            ShapeSpans spans(shape, serial);
+            ForEachPolygonSpan(shape.corners, shape.count, cy1, cy2, c.clipX1, c.clipX2,
+                               [&](int y, int xFirst, int xEnd) { spans.Draw(c, Row(y), y, xFirst, xEnd); });
+            break;
+        }
+        case Kind::Pair: {
+            const struct Shape* halves[2] = {&shapes[c.value], &shapes[c.value + 1]};
+            ShapeSpans spans[2] = {ShapeSpans(*halves[0], serial), ShapeSpans(*halves[1], serial)};
+            const PolygonEdges edges[2] = {PolygonEdges(halves[0]->corners, halves[0]->count),
+                                           PolygonEdges(halves[1]->corners, halves[1]->count)};
+            const PolygonRows rows[2] = {edges[0].Rows(cy1, cy2), edges[1].Rows(cy1, cy2)};
+            for (int y = std::min(rows[0].first, rows[1].first); y < std::max(rows[0].end, rows[1].end); ++y) {
+                int first[2] = {}, end[2] = {};
+                bool has[2] = {};
+                for (int h = 0; h < 2; ++h)
+                    has[h] = y >= rows[h].first && y < rows[h].end &&
+                             edges[h].Span(y, c.clipX1, c.clipX2, first[h], end[h]);
+                uint32_t* row = Row(y);
+                // Each pixel gets the first half's drawing before the second's, as when the
+                // halves are drawn one after the other.
+                if (!(has[0] && has[1] && DrawTogether(c, spans, y, row, first, end)))
+                    for (int h = 0; h < 2; ++h)
+                        if (has[h]) spans[h].Draw(c, row, y, first[h], end[h]);
+            }
             break;
         }
         case Kind::Fill: {
@@ -1094,6 +1294,19 @@ void Canvas::SplitIntoBands() {
                 perRow += c.kind == Kind::Polygon ? span * kSampledPixel / 2 : span;  // about half the box is the shape
                 break;
             }
+            case Kind::Pair:
+                for (int h = 0; h < 2; ++h) {
+                    const struct Shape& shape = shapes[c.value + h];
+                    double left = shape.corners[0].x, right = left;
+                    for (int i = 1; i < shape.count; ++i) {
+                        left = std::min(left, shape.corners[i].x);
+                        right = std::max(right, shape.corners[i].x);
+                    }
+                    perRow += static_cast<int64_t>(std::clamp(
+                                  std::min<double>(right, c.clipX2) - std::max<double>(left, c.clipX1), 0.0, 1e6)) *
+                              kSampledPixel / 2;
+                }
+                break;
             case Kind::Line:
                 break;
         }

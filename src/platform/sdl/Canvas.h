@@ -63,6 +63,9 @@ public:
     void MapPolygon(const Point* corners, int count, const Picture& picture, const Affine& toPicture, bool transparent);
     // The columns [first, end) of row `y` that the polygon covers within [0, width); false for
     // none.
+    // The two triangles of a stretched picture, drawn as MapPolygon draws the first and then
+    // the second, where they meet in a row as one run.
+    void MapTrianglePair(const Point corners[2][3], const Affine maps[2], const Picture& picture, bool transparent);
     static bool PolygonSpan(const Point* corners, int count, int y, int width, int& first, int& end);
     // A job for a helper while the game goes on (see BandWorkers).
     void RunInBackground(BandWorkers::Job job, void* context) { workers.RunInBackground(job, context); }
@@ -98,7 +101,7 @@ public:
     int64_t HelperCpuNanoseconds() const { return workers.CpuNanoseconds(); }
     int HelperThreads() const { return workers.Helpers(); }
 
-    enum class Kind : uint8_t { Clear, Sprite, Polygon, Fill, Line };
+    enum class Kind : uint8_t { Clear, Sprite, Polygon, Pair, Fill, Line };  // Pair: two shapes in a row
     struct Command {
         Kind kind = Kind::Clear;
         uint8_t mode = 0;
@@ -128,6 +131,7 @@ private:
     static constexpr int kBands = 8;
 
     Command& Queue(Kind kind, int rowFirst, int rowEnd);
+    void MakeRoom(int shapesNeeded);
     int Shape(const Point* corners, int count);
     void Execute(const Command& c, int bandY1, int bandY2);
     void ExecuteBand(int band);

@@ -122,6 +122,10 @@ void DrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, 
     Affine maps[2];
     bool valid[2];
     PreparedQuads::Triangles(corners, e->picture, screen, maps, valid);
+    if (valid[0] && valid[1]) {
+        s.canvas.MapTrianglePair(screen, maps, e->picture, transparent != 0);
+        return;
+    }
     for (int i = 0; i < 2; ++i)
         if (valid[i]) s.canvas.MapPolygon(screen[i], 3, e->picture, maps[i], transparent != 0);
 }
