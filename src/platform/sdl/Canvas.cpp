@@ -887,6 +887,20 @@ private:
     std::optional<VisibleColumns> visible;
 };
 
+#if defined(KIRITOU_WIDE_ROWS)
+template <bool kOpaque>
+void MapTwoSpansIn(int mode, uint32_t* row, int from, int split, int to, const SpanWalk& left, const SpanWalk& right,
+                   const Picture& picture, uint32_t opaque, uint32_t strength) {
+    if (mode == kBlendAdd) {
+        MapTwoSpansBilinearWide<kBlendAdd, kOpaque>(row, from, split, to, left, right, picture, opaque, strength);
+    } else if (mode == kBlendAlpha) {
+        MapTwoSpansBilinearWide<kBlendAlpha, kOpaque>(row, from, split, to, left, right, picture, opaque, strength);
+    } else {
+        MapTwoSpansBilinearWide<kBlendNone, kOpaque>(row, from, split, to, left, right, picture, opaque, strength);
+    }
+}
+#endif
+
 // The two halves' spans of a row as one run, where they meet and are mixed eight pixels at a
 // time; false where they are drawn one after the other instead.
 bool DrawTogether(const Canvas::Command& c, const ShapeSpans spans[2], int y, uint32_t* row, const int first[2],
@@ -910,21 +924,9 @@ bool DrawTogether(const Canvas::Command& c, const ShapeSpans spans[2], int y, ui
     const uint32_t opaque = spans[0].opaque, k = c.strength;
     const int from = first[l], split = first[r], to = end[r];
     if (picture.hasAlpha) {
-        if (c.mode == kBlendAdd) {
-            MapTwoSpansBilinearWide<kBlendAdd, false>(row, from, split, to, left, right, picture, opaque, k);
-        } else if (c.mode == kBlendAlpha) {
-            MapTwoSpansBilinearWide<kBlendAlpha, false>(row, from, split, to, left, right, picture, opaque, k);
-        } else {
-            MapTwoSpansBilinearWide<kBlendNone, false>(row, from, split, to, left, right, picture, opaque, k);
-        }
+        MapTwoSpansIn<false>(c.mode, row, from, split, to, left, right, picture, opaque, k);
     } else {
-        if (c.mode == kBlendAdd) {
-            MapTwoSpansBilinearWide<kBlendAdd, true>(row, from, split, to, left, right, picture, opaque, k);
-        } else if (c.mode == kBlendAlpha) {
-            MapTwoSpansBilinearWide<kBlendAlpha, true>(row, from, split, to, left, right, picture, opaque, k);
-        } else {
-            MapTwoSpansBilinearWide<kBlendNone, true>(row, from, split, to, left, right, picture, opaque, k);
-        }
+        MapTwoSpansIn<true>(c.mode, row, from, split, to, left, right, picture, opaque, k);
     }
     return true;
 #else
@@ -1265,6 +1267,17 @@ void Canvas::ExecuteBand(int band) {
 void Canvas::BandJob(int band, void* self) { static_cast<Canvas*>(self)->ExecuteBand(band); }
 
 // Bands of about equal work, so that the threads finish together.
+// The columns of a shape's box within the command's clip area.
+int64_t Canvas::BoxWidth(const struct Shape& shape, const Command& c) {
+    double left = shape.corners[0].x, right = left;
+    for (int i = 1; i < shape.count; ++i) {
+        left = std::min(left, shape.corners[i].x);
+        right = std::max(right, shape.corners[i].x);
+    }
+    return static_cast<int64_t>(
+        std::clamp(std::min<double>(right, c.clipX2) - std::max<double>(left, c.clipX1), 0.0, 1e6));
+}
+
 void Canvas::SplitIntoBands() {
     bandCount = 1;
     bandEdges[0] = 0, bandEdges[1] = height;
@@ -1281,31 +1294,15 @@ void Canvas::SplitIntoBands() {
             case Kind::Sprite:
                 perRow += std::min(c.x2, clipWidth);
                 break;
+            // About half a shape's box is the shape.
             case Kind::Polygon:
-            case Kind::Fill: {
-                const struct Shape& shape = shapes[c.value];
-                double left = shape.corners[0].x, right = left;
-                for (int i = 1; i < shape.count; ++i) {
-                    left = std::min(left, shape.corners[i].x);
-                    right = std::max(right, shape.corners[i].x);
-                }
-                int64_t span = static_cast<int64_t>(
-                    std::clamp(std::min<double>(right, c.clipX2) - std::max<double>(left, c.clipX1), 0.0, 1e6));
-                perRow += c.kind == Kind::Polygon ? span * kSampledPixel / 2 : span;  // about half the box is the shape
+                perRow += BoxWidth(shapes[c.value], c) * kSampledPixel / 2;
                 break;
-            }
             case Kind::Pair:
-                for (int h = 0; h < 2; ++h) {
-                    const struct Shape& shape = shapes[c.value + h];
-                    double left = shape.corners[0].x, right = left;
-                    for (int i = 1; i < shape.count; ++i) {
-                        left = std::min(left, shape.corners[i].x);
-                        right = std::max(right, shape.corners[i].x);
-                    }
-                    perRow += static_cast<int64_t>(std::clamp(
-                                  std::min<double>(right, c.clipX2) - std::max<double>(left, c.clipX1), 0.0, 1e6)) *
-                              kSampledPixel / 2;
-                }
+                perRow += (BoxWidth(shapes[c.value], c) + BoxWidth(shapes[c.value + 1], c)) * kSampledPixel / 2;
+                break;
+            case Kind::Fill:
+                perRow += BoxWidth(shapes[c.value], c);
                 break;
             case Kind::Line:
                 break;

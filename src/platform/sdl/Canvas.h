@@ -137,6 +137,7 @@ private:
     void ExecuteBand(int band);
     static void BandJob(int band, void* self);
     void SplitIntoBands();
+    static int64_t BoxWidth(const struct Shape& shape, const Command& c);
     bool SameAsShown() const;
     void Remember();
     uint32_t* Row(int y) const;

@@ -281,10 +281,9 @@ void SleepMilliseconds(int ms) {
 #else
     SdlBackend& s = Sdl();
     if (s.virtualClock) return;
-    Uint64 before = SDL_GetPerformanceCounter();
+    const int64_t before = s.clock.NowMicroseconds();
     s.clock.Sleep(ms);
-    s.sleptMicroseconds += static_cast<int64_t>((SDL_GetPerformanceCounter() - before) * 1000000 /
-                                                SDL_GetPerformanceFrequency());
+    s.sleptMicroseconds += s.clock.NowMicroseconds() - before;
 #endif
 }
 
